@@ -1,0 +1,2 @@
+#include "platform/math/Color.h"
+#include "platform/math/Color32.h"

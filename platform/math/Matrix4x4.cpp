@@ -1,0 +1,1 @@
+#include "platform/math/Matrix4x4.h"

@@ -1,0 +1,1 @@
+#include "platform/math/Vector3.h"
