@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/engine/Ref.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace math {
+struct Vector2;
+struct Vector3;
+struct Vector4;
+struct Quaternion;
+struct Color;
+class AnimationCurve;
+} // namespace math
+
+namespace engine {
+
+// Lists the serialised fields of a record or component once, by name. A record exposes
+//     void Visit(engine::FieldVisitor& v) { v.Field("speed", speed); v.Field("gears", gears); }
+// and every tool that needs the fields walks that one list: the asset loader fills them, Instantiate
+// remaps the references among them, the validator checks them. Visitors override only the kinds
+// they care about; the defaults ignore a field.
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+
+    virtual void Field(std::string_view, bool&) {}
+    virtual void Field(std::string_view, int&) {}
+    virtual void Field(std::string_view, float&) {}
+    virtual void Field(std::string_view, std::string&) {}
+    virtual void Field(std::string_view, math::Vector2&) {}
+    virtual void Field(std::string_view, math::Vector3&) {}
+    virtual void Field(std::string_view, math::Vector4&) {}
+    virtual void Field(std::string_view, math::Quaternion&) {}
+    virtual void Field(std::string_view, math::Color&) {}
+    virtual void Field(std::string_view, math::AnimationCurve&) {}
+
+    // A reference to another object; `accepts` tells whether an object has the field's type.
+    virtual void Reference(std::string_view, RefBase&, bool (*/*accepts*/)(Object*)) {}
+
+    template <class T>
+    void Field(std::string_view name, Ref<T>& ref) {
+        Reference(name, ref, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; });
+    }
+
+    template <class E>
+        requires std::is_enum_v<E>
+    void Field(std::string_view name, E& value) {
+        int raw = static_cast<int>(value);
+        Field(name, raw);
+        value = static_cast<E>(raw);
+    }
+
+    // A nested record: anything with a Visit(FieldVisitor&) member.
+    template <class R>
+        requires requires(R& r, FieldVisitor& v) { r.Visit(v); }
+    void Field(std::string_view name, R& record) {
+        if (BeginRecord(name)) {
+            record.Visit(*this);
+            EndRecord();
+        }
+    }
+
+    // A list of values of one kind.
+    class ListAccess {
+    public:
+        virtual ~ListAccess() = default;
+        virtual std::size_t Size() const = 0;
+        virtual void Resize(std::size_t size) = 0;
+        virtual void VisitElement(std::size_t index, FieldVisitor& visitor) = 0;
+    };
+
+    template <class T>
+    void Field(std::string_view name, std::vector<T>& list) {
+        struct Access final : ListAccess {
+            std::vector<T>& items;
+            explicit Access(std::vector<T>& v) : items(v) {}
+            std::size_t Size() const override { return items.size(); }
+            void Resize(std::size_t size) override { items.resize(size); }
+            void VisitElement(std::size_t i, FieldVisitor& v) override { v.Field(std::string_view{}, items[i]); }
+        } access(list);
+        List(name, access);
+    }
+
+protected:
+    // Return false to skip the record's fields.
+    virtual bool BeginRecord(std::string_view) { return true; }
+    virtual void EndRecord() {}
+    // The default walks every element with an empty name.
+    virtual void List(std::string_view, ListAccess& list) {
+        for (std::size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
+    }
+};
+
+} // namespace engine

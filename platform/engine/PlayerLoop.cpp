@@ -1,0 +1,149 @@
+#include "platform/engine/PlayerLoop.h"
+
+#include "platform/engine/BehaviourRegistry.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Hook {
+    PlayerLoop::HookId id;
+    int order;
+    std::function<void()> fn;
+};
+
+constexpr std::size_t kPhases = static_cast<std::size_t>(PlayerLoop::Phase::Count);
+
+struct LoopState {
+    std::array<std::vector<Hook>, kPhases> hooks;
+    std::vector<std::pair<PlayerLoop::Phase, Hook>> added;
+    std::vector<PlayerLoop::HookId> removed;
+    PlayerLoop::HookId nextId = 1;
+    PlayerLoop::Phase phase = PlayerLoop::Phase::Count;
+    bool inFrame = false;
+};
+
+LoopState& S() {
+    static LoopState state;
+    return state;
+}
+
+// Hook changes made during a frame wait for the next one, so a phase's list never changes while
+// it is walked.
+void ApplyHookChanges() {
+    LoopState& s = S();
+    for (auto& [phase, hook] : s.added) {
+        auto& list = s.hooks[static_cast<std::size_t>(phase)];
+        auto at = std::upper_bound(list.begin(), list.end(), hook.order,
+                                   [](int order, const Hook& h) { return order < h.order; });
+        list.insert(at, std::move(hook));
+    }
+    s.added.clear();
+    for (auto id : s.removed) {
+        for (auto& list : s.hooks) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+    }
+    s.removed.clear();
+}
+
+void RunHooks(PlayerLoop::Phase phase) {
+    LoopState& s = S();
+    s.phase = phase;
+    for (auto& hook : s.hooks[static_cast<std::size_t>(phase)]) {
+        try {
+            hook.fn();
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
+}
+
+} // namespace
+
+PlayerLoop::HookId PlayerLoop::AddHook(Phase phase, std::function<void()> fn, int order) {
+    LoopState& s = S();
+    const HookId id = s.nextId++;
+    s.added.emplace_back(phase, Hook{id, order, std::move(fn)});
+    if (!s.inFrame) ApplyHookChanges();
+    return id;
+}
+
+void PlayerLoop::RemoveHook(HookId id) {
+    LoopState& s = S();
+    s.removed.push_back(id);
+    if (!s.inFrame) ApplyHookChanges();
+}
+
+PlayerLoop::Phase PlayerLoop::CurrentPhase() { return S().phase; }
+bool PlayerLoop::InFrame() { return S().inFrame; }
+
+void PlayerLoop::RunFrame(float realSeconds) {
+    LoopState& s = S();
+    if (s.inFrame) return; // a frame never nests
+    ApplyHookChanges();
+    s.inFrame = true;
+    TimeState& t = Time::s;
+
+    // 1. Time.
+    if (realSeconds < 0.0f) realSeconds = 0.0f;
+    ++t.frameCount;
+    t.realtime += realSeconds;
+    t.unscaledDeltaTime = std::min(realSeconds, t.maximumDeltaTime);
+    t.deltaTime = t.unscaledDeltaTime * t.timeScale;
+    t.unscaledTime += t.unscaledDeltaTime;
+    t.time += t.deltaTime;
+    BehaviourRegistry::RunStarts();
+
+    // 2. Fixed steps: catch the fixed clock up with the scaled clock. The small tolerance keeps
+    // float sums of the step from dropping a step that is due.
+    const double step = t.fixedDeltaTime;
+    while (t.timeScale > 0.0f && t.fixedTime + step <= t.time + step * 1e-4) {
+        t.fixedTime += step;
+        t.inFixedStep = true;
+        s.phase = Phase::FixedUpdate;
+        BehaviourRegistry::RunFixedUpdate();
+        RunHooks(Phase::FixedUpdate);
+        RunHooks(Phase::PhysicsStep);
+        RunHooks(Phase::PhysicsCallbacks);
+        t.inFixedStep = false;
+    }
+
+    // 3. Update.
+    BehaviourRegistry::RunStarts();
+    s.phase = Phase::Update;
+    BehaviourRegistry::RunUpdate();
+    RunHooks(Phase::Update);
+    RunHooks(Phase::UpdateRoutines);
+    RunHooks(Phase::UpdateTasks);
+
+    // 4. Late update.
+    s.phase = Phase::LateUpdate;
+    BehaviourRegistry::RunLateUpdate();
+    RunHooks(Phase::LateUpdate);
+    RunHooks(Phase::LateTweens);
+    RunHooks(Phase::CameraBrain);
+
+    // 5. Last task timing.
+    RunHooks(Phase::LastTasks);
+
+    // 6. Render, then release what was destroyed during the frame.
+    RunHooks(Phase::Render);
+    RunHooks(Phase::EndOfFrame);
+    PendingDestroys::ReleaseAll();
+    Scene::ReleaseUnloaded();
+
+    s.phase = Phase::Count;
+    s.inFrame = false;
+}
+
+void PlayerLoop::RunFrames(int count, float realSeconds) {
+    for (int i = 0; i < count; ++i) RunFrame(realSeconds);
+}
+
+} // namespace engine
