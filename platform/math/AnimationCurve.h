@@ -26,7 +26,8 @@ struct Keyframe {
 // the left key's outTangent and the right key's inTangent; before the first key it holds the first
 // value, after the last key the last value. No keys evaluate to 0; one key to its value.
 //
-// Keys are kept sorted by time, at most one per time. Evaluate() allocates nothing.
+// Keys are kept sorted by time, at most one per time; a key whose time is NaN or infinite cannot be
+// placed and is refused (dropped from lists, -1 from AddKey). Evaluate() allocates nothing.
 class AnimationCurve {
 public:
     AnimationCurve() = default;

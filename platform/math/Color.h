@@ -5,8 +5,7 @@ namespace math {
 // An RGBA colour, floats nominally in [0, 1] (values outside are kept: HDR and tinting arithmetic).
 //
 // == and != are approximate like the vectors: squared distance of (r, g, b, a) below 1e-10.
-class Color {
-public:
+struct Color {
     float r = 0.0f;
     float g = 0.0f;
     float b = 0.0f;

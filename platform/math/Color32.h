@@ -8,8 +8,7 @@ namespace math {
 
 // An RGBA colour with 8 bits a channel: vertex colours, texture pixels, colours written in assets
 // as hex.
-class Color32 {
-public:
+struct Color32 {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
     std::uint8_t b = 0;

@@ -22,8 +22,7 @@ namespace math {
 //     near < d < far has NDC x = y = 0 and depth in (-1, 1).
 //   - NDC is left-handed like view space, so nothing is mirrored: a triangle's winding seen from the
 //     camera in the world is its winding on screen.
-class Matrix4x4 {
-public:
+struct Matrix4x4 {
     float m[16] = {};
 
     // The zero matrix.

@@ -12,8 +12,7 @@ namespace math {
 //
 // A default-constructed Quaternion is the identity (not the all-zero quaternion), so an
 // uninitialised rotation field still rotates nothing.
-class Quaternion {
-public:
+struct Quaternion {
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;

@@ -6,8 +6,7 @@ namespace math {
 
 // An axis-aligned 2D rectangle: (x, y) is the minimum corner, width and height extend towards +X and
 // +Y. Screen and UI rectangles use it with y up.
-class Rect {
-public:
+struct Rect {
     float x = 0.0f;
     float y = 0.0f;
     float width = 0.0f;

@@ -11,8 +11,7 @@ namespace math {
 //
 // == and != are approximate, as game code expects: two vectors are equal when the squared distance
 // between them is below 1e-10 (1e-5 units apart). Compare components for exact equality.
-class Vector3 {
-public:
+struct Vector3 {
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;

@@ -10,8 +10,7 @@ namespace math {
 //
 // == and != are approximate, as game code expects: two vectors are equal when the squared distance
 // between them is below 1e-10. Compare components for exact equality.
-class Vector4 {
-public:
+struct Vector4 {
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
