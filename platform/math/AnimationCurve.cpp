@@ -8,48 +8,49 @@ namespace math {
 
 namespace {
 
-bool EarlierThan(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool EarlierThan(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 // Sorts by time and keeps the first key of every time; keys with a NaN or infinite time cannot be
 // placed and are dropped (they would also break the sort).
-void Canonicalise(std::vector<Keyframe>& keys)
-{
-    keys.erase(std::remove_if(keys.begin(), keys.end(), [](const Keyframe& k) { return !std::isfinite(k.time); }),
-               keys.end());
+void Canonicalise(std::vector<Keyframe>& keys) {
+    keys.erase(
+        std::remove_if(keys.begin(), keys.end(), [](const Keyframe& k) { return !std::isfinite(k.time); }),
+        keys.end());
     std::stable_sort(keys.begin(), keys.end(), EarlierThan);
-    keys.erase(std::unique(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
+    keys.erase(std::unique(keys.begin(), keys.end(),
+                           [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
                keys.end());
 }
 
 } // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) { Canonicalise(m_keys); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) {
+    Canonicalise(m_keys);
+}
 
-void AnimationCurve::SetKeys(std::vector<Keyframe> keys)
-{
+void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
     m_keys = std::move(keys);
     Canonicalise(m_keys);
 }
 
-AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd)
-{
+AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
     if (timeStart == timeEnd) return AnimationCurve({Keyframe(timeStart, valueStart)});
     const float slope = (valueEnd - valueStart) / (timeEnd - timeStart);
-    return AnimationCurve({Keyframe(timeStart, valueStart, slope, slope), Keyframe(timeEnd, valueEnd, slope, slope)});
+    return AnimationCurve(
+        {Keyframe(timeStart, valueStart, slope, slope), Keyframe(timeEnd, valueEnd, slope, slope)});
 }
 
-AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float value)
-{
+AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float value) {
     return AnimationCurve({Keyframe(timeStart, value), Keyframe(timeEnd, value)});
 }
 
-AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd)
-{
+AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd) {
     return AnimationCurve({Keyframe(timeStart, valueStart), Keyframe(timeEnd, valueEnd)});
 }
 
-float AnimationCurve::Evaluate(float time) const
-{
+float AnimationCurve::Evaluate(float time) const {
     if (m_keys.empty()) return 0.0f;
     const Keyframe& first = m_keys.front();
     const Keyframe& last = m_keys.back();
@@ -79,16 +80,15 @@ float AnimationCurve::Evaluate(float time) const
     return static_cast<float>(v);
 }
 
-int AnimationCurve::AddKey(const Keyframe& key)
-{
+int AnimationCurve::AddKey(const Keyframe& key) {
     if (!std::isfinite(key.time)) return -1;
     const auto at = std::lower_bound(m_keys.begin(), m_keys.end(), key, EarlierThan);
     if (at != m_keys.end() && at->time == key.time) return -1;
-    return static_cast<int>(m_keys.insert(at, key) - m_keys.begin());
+    const auto inserted = m_keys.insert(at, key); // may reallocate: take begin() after it
+    return static_cast<int>(inserted - m_keys.begin());
 }
 
-int AnimationCurve::AddKey(float time, float value)
-{
+int AnimationCurve::AddKey(float time, float value) {
     const int index = AddKey(Keyframe(time, value));
     if (index < 0) return index;
     const std::size_t i = static_cast<std::size_t>(index);
@@ -101,8 +101,7 @@ int AnimationCurve::AddKey(float time, float value)
     return index;
 }
 
-int AnimationCurve::MoveKey(int index, const Keyframe& key)
-{
+int AnimationCurve::MoveKey(int index, const Keyframe& key) {
     if (index < 0 || index >= length() || !std::isfinite(key.time)) return -1;
     for (int i = 0; i < length(); ++i) {
         if (i != index && m_keys[static_cast<std::size_t>(i)].time == key.time) return -1;
@@ -111,8 +110,7 @@ int AnimationCurve::MoveKey(int index, const Keyframe& key)
     return AddKey(key);
 }
 
-void AnimationCurve::RemoveKey(int index)
-{
+void AnimationCurve::RemoveKey(int index) {
     if (index < 0 || index >= length()) return;
     m_keys.erase(m_keys.begin() + index);
 }

@@ -27,8 +27,7 @@ struct Matrix4x4 {
 
     // The zero matrix.
     constexpr Matrix4x4() = default;
-    constexpr Matrix4x4(const Vector4& c0, const Vector4& c1, const Vector4& c2, const Vector4& c3)
-    {
+    constexpr Matrix4x4(const Vector4& c0, const Vector4& c1, const Vector4& c2, const Vector4& c3) {
         SetColumn(0, c0);
         SetColumn(1, c1);
         SetColumn(2, c2);
@@ -43,16 +42,14 @@ struct Matrix4x4 {
     const float* data() const { return m; }
 
     constexpr Vector4 GetColumn(int i) const { return {m[i * 4], m[i * 4 + 1], m[i * 4 + 2], m[i * 4 + 3]}; }
-    constexpr void SetColumn(int i, const Vector4& c)
-    {
+    constexpr void SetColumn(int i, const Vector4& c) {
         m[i * 4] = c.x;
         m[i * 4 + 1] = c.y;
         m[i * 4 + 2] = c.z;
         m[i * 4 + 3] = c.w;
     }
     constexpr Vector4 GetRow(int i) const { return {m[i], m[4 + i], m[8 + i], m[12 + i]}; }
-    constexpr void SetRow(int i, const Vector4& r)
-    {
+    constexpr void SetRow(int i, const Vector4& r) {
         m[i] = r.x;
         m[4 + i] = r.y;
         m[8 + i] = r.z;
@@ -105,10 +102,13 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
 Vector4 operator*(const Matrix4x4& a, const Vector4& v);
 // Approximate, column by column (see Vector4 ==).
 bool operator==(const Matrix4x4& a, const Matrix4x4& b);
-inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) { return !(a == b); }
+inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) {
+    return !(a == b);
+}
 
-inline constexpr Matrix4x4 Matrix4x4::identity{Vector4{1.0f, 0.0f, 0.0f, 0.0f}, Vector4{0.0f, 1.0f, 0.0f, 0.0f},
-                                               Vector4{0.0f, 0.0f, 1.0f, 0.0f}, Vector4{0.0f, 0.0f, 0.0f, 1.0f}};
+inline constexpr Matrix4x4 Matrix4x4::identity{
+    Vector4{1.0f, 0.0f, 0.0f, 0.0f}, Vector4{0.0f, 1.0f, 0.0f, 0.0f}, Vector4{0.0f, 0.0f, 1.0f, 0.0f},
+    Vector4{0.0f, 0.0f, 0.0f, 1.0f}};
 inline constexpr Matrix4x4 Matrix4x4::zero{};
 
 } // namespace math

@@ -56,8 +56,7 @@ struct Quaternion {
     static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
     // The opposite rotation (for a unit quaternion, its conjugate).
     static Quaternion Inverse(const Quaternion& q);
-    static constexpr float Dot(const Quaternion& a, const Quaternion& b)
-    {
+    static constexpr float Dot(const Quaternion& a, const Quaternion& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
     // Unit-length copy; a (nearly) zero quaternion gives identity.
@@ -65,21 +64,29 @@ struct Quaternion {
     Quaternion normalized() const { return Normalize(*this); }
     void Normalize() { *this = Normalize(*this); }
 
-    constexpr void Set(float x_, float y_, float z_, float w_) { x = x_; y = y_; z = z_; w = w_; }
+    constexpr void Set(float x_, float y_, float z_, float w_) {
+        x = x_;
+        y = y_;
+        z = z_;
+        w = w_;
+    }
 };
 
 // Composition: (a * b) rotates by b first, then by a.
-inline constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b)
-{
+inline constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
             a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 // Rotates point/direction v by q (q must be unit length).
 Vector3 operator*(const Quaternion& q, const Vector3& v);
-inline Quaternion& operator*=(Quaternion& a, const Quaternion& b) { return a = a * b; }
+inline Quaternion& operator*=(Quaternion& a, const Quaternion& b) {
+    return a = a * b;
+}
 // Same rotation within float precision: |Dot(a, b)| > 1 - 1e-6 (q and -q are the same rotation).
 bool operator==(const Quaternion& a, const Quaternion& b);
-inline bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
+inline bool operator!=(const Quaternion& a, const Quaternion& b) {
+    return !(a == b);
+}
 
 inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
 

@@ -7,11 +7,12 @@ namespace math {
 
 namespace {
 
-constexpr std::uint32_t RotateLeft(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+constexpr std::uint32_t RotateLeft(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 // SplitMix64, the recommended way to spread a small seed over xoshiro's state.
-std::uint64_t SplitMix64(std::uint64_t& x)
-{
+std::uint64_t SplitMix64(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9e3779b97f4a7c15ull);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
@@ -20,8 +21,7 @@ std::uint64_t SplitMix64(std::uint64_t& x)
 
 } // namespace
 
-void Random::Seed(std::uint32_t seed)
-{
+void Random::Seed(std::uint32_t seed) {
     std::uint64_t x = seed;
     const std::uint64_t a = SplitMix64(x);
     const std::uint64_t b = SplitMix64(x);
@@ -33,8 +33,7 @@ void Random::Seed(std::uint32_t seed)
     if ((m_state.s[0] | m_state.s[1] | m_state.s[2] | m_state.s[3]) == 0) m_state.s[0] = 1;
 }
 
-std::uint32_t Random::NextUInt()
-{
+std::uint32_t Random::NextUInt() {
     // xoshiro128** 1.1 (Blackman & Vigna).
     std::uint32_t* s = m_state.s;
     const std::uint32_t result = RotateLeft(s[1] * 5u, 7) * 9u;
@@ -48,14 +47,12 @@ std::uint32_t Random::NextUInt()
     return result;
 }
 
-float Random::NextFloat()
-{
+float Random::NextFloat() {
     // 24 bits, as many as a float holds exactly; the top value maps to exactly 1.
     return static_cast<float>(static_cast<double>(NextUInt() >> 8) / 16777215.0);
 }
 
-int Random::NextRange(int minInclusive, int maxInclusive)
-{
+int Random::NextRange(int minInclusive, int maxInclusive) {
     if (minInclusive > maxInclusive) std::swap(minInclusive, maxInclusive);
     const std::uint64_t span =
         static_cast<std::uint64_t>(static_cast<std::int64_t>(maxInclusive) - minInclusive) + 1u;
@@ -71,11 +68,11 @@ int Random::NextRange(int minInclusive, int maxInclusive)
             low = static_cast<std::uint32_t>(product);
         }
     }
-    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(product >> 32));
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
+                            static_cast<std::int64_t>(product >> 32));
 }
 
-float Random::NextRange(float min, float max)
-{
+float Random::NextRange(float min, float max) {
     const float lo = min < max ? min : max;
     const float hi = min < max ? max : min;
     const float v = lo + (hi - lo) * NextFloat();
@@ -83,8 +80,7 @@ float Random::NextRange(float min, float max)
     return v > hi ? hi : v;
 }
 
-Vector2 Random::NextInsideUnitCircle()
-{
+Vector2 Random::NextInsideUnitCircle() {
     // Rejection from the square keeps the draw to exact arithmetic (no sin/cos, whose last bits vary
     // between maths libraries).
     for (;;) {
@@ -93,16 +89,14 @@ Vector2 Random::NextInsideUnitCircle()
     }
 }
 
-Vector3 Random::NextInsideUnitSphere()
-{
+Vector3 Random::NextInsideUnitSphere() {
     for (;;) {
         const Vector3 p{NextFloat() * 2.0f - 1.0f, NextFloat() * 2.0f - 1.0f, NextFloat() * 2.0f - 1.0f};
         if (p.sqrMagnitude() <= 1.0f) return p;
     }
 }
 
-Vector3 Random::NextOnUnitSphere()
-{
+Vector3 Random::NextOnUnitSphere() {
     // A uniform point in the ball, pushed out to the surface, is uniform on the sphere. Points very
     // near the centre are redrawn: their direction is dominated by the 24-bit grid.
     for (;;) {
@@ -112,8 +106,7 @@ Vector3 Random::NextOnUnitSphere()
     }
 }
 
-Quaternion Random::NextRotation()
-{
+Quaternion Random::NextRotation() {
     // A uniform direction in 4D is a uniformly distributed rotation.
     for (;;) {
         const float x = NextFloat() * 2.0f - 1.0f;
@@ -128,8 +121,7 @@ Quaternion Random::NextRotation()
     }
 }
 
-Random& Random::Default()
-{
+Random& Random::Default() {
     static Random instance(0);
     return instance;
 }

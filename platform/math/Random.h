@@ -51,7 +51,9 @@ public:
     // ---- the process-wide generator ----
     static Random& Default();
     static void InitState(std::uint32_t seed) { Default().Seed(seed); }
-    static int Range(int minInclusive, int maxInclusive) { return Default().NextRange(minInclusive, maxInclusive); }
+    static int Range(int minInclusive, int maxInclusive) {
+        return Default().NextRange(minInclusive, maxInclusive);
+    }
     static float Range(float min, float max) { return Default().NextRange(min, max); }
     static float value() { return Default().NextFloat(); }
     static Vector2 insideUnitCircle() { return Default().NextInsideUnitCircle(); }

@@ -26,13 +26,35 @@ struct Vector2 {
     Vector2 normalized() const;
     void Normalize() { *this = normalized(); }
     // Componentwise multiply in place.
-    constexpr void Scale(const Vector2& s) { x *= s.x; y *= s.y; }
-    constexpr void Set(float x_, float y_) { x = x_; y = y_; }
+    constexpr void Scale(const Vector2& s) {
+        x *= s.x;
+        y *= s.y;
+    }
+    constexpr void Set(float x_, float y_) {
+        x = x_;
+        y = y_;
+    }
 
-    constexpr Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    constexpr Vector2& operator+=(const Vector2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(const Vector2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    constexpr Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
 
     static constexpr float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
     static Vector2 Normalize(const Vector2& v) { return v.normalized(); }
@@ -43,23 +65,19 @@ struct Vector2 {
     // Angle from `from` to `to` in degrees, positive counter-clockwise (towards +Y from +X).
     static float SignedAngle(const Vector2& from, const Vector2& to);
     static Vector2 Lerp(const Vector2& a, const Vector2& b, float t); // t clamped to [0, 1]
-    static constexpr Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t)
-    {
+    static constexpr Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }
     static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta);
     static Vector2 ClampMagnitude(const Vector2& v, float maxLength);
-    static constexpr Vector2 Min(const Vector2& a, const Vector2& b)
-    {
+    static constexpr Vector2 Min(const Vector2& a, const Vector2& b) {
         return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y};
     }
-    static constexpr Vector2 Max(const Vector2& a, const Vector2& b)
-    {
+    static constexpr Vector2 Max(const Vector2& a, const Vector2& b) {
         return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y};
     }
     // Mirror of direction about the line with the given (unit) normal.
-    static constexpr Vector2 Reflect(const Vector2& direction, const Vector2& normal)
-    {
+    static constexpr Vector2 Reflect(const Vector2& direction, const Vector2& normal) {
         const float f = -2.0f * Dot(normal, direction);
         return {f * normal.x + direction.x, f * normal.y + direction.y};
     }
@@ -67,15 +85,31 @@ struct Vector2 {
     static constexpr Vector2 Perpendicular(const Vector2& v) { return {-v.y, v.x}; }
 };
 
-inline constexpr Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }
-inline constexpr Vector2 operator-(const Vector2& a, const Vector2& b) { return {a.x - b.x, a.y - b.y}; }
-inline constexpr Vector2 operator-(const Vector2& a) { return {-a.x, -a.y}; }
-inline constexpr Vector2 operator*(const Vector2& a, float s) { return {a.x * s, a.y * s}; }
-inline constexpr Vector2 operator*(float s, const Vector2& a) { return {a.x * s, a.y * s}; }
-inline constexpr Vector2 operator/(const Vector2& a, float s) { return {a.x / s, a.y / s}; }
+inline constexpr Vector2 operator+(const Vector2& a, const Vector2& b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline constexpr Vector2 operator-(const Vector2& a, const Vector2& b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline constexpr Vector2 operator-(const Vector2& a) {
+    return {-a.x, -a.y};
+}
+inline constexpr Vector2 operator*(const Vector2& a, float s) {
+    return {a.x * s, a.y * s};
+}
+inline constexpr Vector2 operator*(float s, const Vector2& a) {
+    return {a.x * s, a.y * s};
+}
+inline constexpr Vector2 operator/(const Vector2& a, float s) {
+    return {a.x / s, a.y / s};
+}
 // Approximate: squared distance below 1e-10.
-inline constexpr bool operator==(const Vector2& a, const Vector2& b) { return (a - b).sqrMagnitude() < 1e-10f; }
-inline constexpr bool operator!=(const Vector2& a, const Vector2& b) { return !(a == b); }
+inline constexpr bool operator==(const Vector2& a, const Vector2& b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
+inline constexpr bool operator!=(const Vector2& a, const Vector2& b) {
+    return !(a == b);
+}
 
 inline constexpr Vector2 Vector2::zero{0.0f, 0.0f};
 inline constexpr Vector2 Vector2::one{1.0f, 1.0f};

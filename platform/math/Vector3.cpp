@@ -1,29 +1,23 @@
 #include "platform/math/Vector3.h"
 
 #include "platform/math/Mathf.h"
+#include "platform/math/detail/VectorOps.h"
 
 namespace math {
 
-Vector3 Vector3::normalized() const
-{
-    const float mag = magnitude();
-    return mag > 1e-5f ? *this / mag : zero;
+Vector3 Vector3::normalized() const {
+    return detail::Normalized(*this);
 }
 
-Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal)
-{
-    const float sqrMag = onNormal.sqrMagnitude();
-    if (sqrMag < 1e-15f) return zero;
-    return onNormal * (Dot(v, onNormal) / sqrMag);
+Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
+    return detail::Project(v, onNormal);
 }
 
-Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal)
-{
+Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
     return v - Project(v, planeNormal);
 }
 
-float Vector3::Angle(const Vector3& from, const Vector3& to)
-{
+float Vector3::Angle(const Vector3& from, const Vector3& to) {
     // atan2 of |cross| and dot stays accurate for small angles, where acos(dot) does not.
     const float crossMag = Cross(from, to).magnitude();
     const float dot = Dot(from, to);
@@ -31,34 +25,28 @@ float Vector3::Angle(const Vector3& from, const Vector3& to)
     return std::atan2(crossMag, dot) * Mathf::Rad2Deg;
 }
 
-float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis)
-{
+float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
     return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
 }
 
-float Vector3::Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
-
-Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta)
-{
-    const Vector3 to = target - current;
-    const float sqrDist = to.sqrMagnitude();
-    if (sqrDist == 0.0f || (maxDistanceDelta >= 0.0f && sqrDist <= maxDistanceDelta * maxDistanceDelta))
-        return target;
-    return current + to / std::sqrt(sqrDist) * maxDistanceDelta;
+float Vector3::Distance(const Vector3& a, const Vector3& b) {
+    return (a - b).magnitude();
 }
 
-Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
+    return detail::MoveTowards(current, target, maxDistanceDelta);
+}
 
-Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength)
-{
-    const float sqrMag = v.sqrMagnitude();
-    if (sqrMag > maxLength * maxLength) return v / std::sqrt(sqrMag) * maxLength;
-    return v;
+Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
+    return detail::Lerp(a, b, t);
+}
+
+Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {
+    return detail::ClampMagnitude(v, maxLength);
 }
 
 Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime)
-{
+                            float smoothTime, float maxSpeed, float deltaTime) {
     // Paused frames (time scale 0) step with deltaTime 0: nothing moves, the velocity is kept.
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = Mathf::Max(0.0001f, smoothTime);

@@ -34,22 +34,53 @@ struct Vector3 {
     Vector3 normalized() const;
     void Normalize() { *this = normalized(); }
     // Componentwise multiply in place.
-    constexpr void Scale(const Vector3& s) { x *= s.x; y *= s.y; z *= s.z; }
-    constexpr void Set(float x_, float y_, float z_) { x = x_; y = y_; z = z_; }
+    constexpr void Scale(const Vector3& s) {
+        x *= s.x;
+        y *= s.y;
+        z *= s.z;
+    }
+    constexpr void Set(float x_, float y_, float z_) {
+        x = x_;
+        y = y_;
+        z = z_;
+    }
 
-    constexpr Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    constexpr Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    constexpr Vector3& operator+=(const Vector3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vector3& operator-=(const Vector3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    constexpr Vector3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
 
-    static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr float Dot(const Vector3& a, const Vector3& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     // The usual formula; in this left-handed space Cross(right, up) == forward.
-    static constexpr Vector3 Cross(const Vector3& a, const Vector3& b)
-    {
+    static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
     static Vector3 Normalize(const Vector3& v) { return v.normalized(); }
-    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     // Component of v along onNormal (any length); zero when onNormal is (nearly) zero.
     static Vector3 Project(const Vector3& v, const Vector3& onNormal);
     // v minus its component along planeNormal.
@@ -62,22 +93,18 @@ struct Vector3 {
     static float Distance(const Vector3& a, const Vector3& b);
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
     static Vector3 Lerp(const Vector3& a, const Vector3& b, float t); // t clamped to [0, 1]
-    static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t)
-    {
+    static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
-    static constexpr Vector3 Min(const Vector3& a, const Vector3& b)
-    {
+    static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
         return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
     }
-    static constexpr Vector3 Max(const Vector3& a, const Vector3& b)
-    {
+    static constexpr Vector3 Max(const Vector3& a, const Vector3& b) {
         return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
     }
     // Mirror of direction about the plane with the given (unit) normal.
-    static constexpr Vector3 Reflect(const Vector3& direction, const Vector3& normal)
-    {
+    static constexpr Vector3 Reflect(const Vector3& direction, const Vector3& normal) {
         const float f = -2.0f * Dot(normal, direction);
         return {f * normal.x + direction.x, f * normal.y + direction.y, f * normal.z + direction.z};
     }
@@ -87,15 +114,31 @@ struct Vector3 {
                               float smoothTime, float maxSpeed, float deltaTime);
 };
 
-inline constexpr Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline constexpr Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline constexpr Vector3 operator-(const Vector3& a) { return {-a.x, -a.y, -a.z}; }
-inline constexpr Vector3 operator*(const Vector3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-inline constexpr Vector3 operator*(float s, const Vector3& a) { return {a.x * s, a.y * s, a.z * s}; }
-inline constexpr Vector3 operator/(const Vector3& a, float s) { return {a.x / s, a.y / s, a.z / s}; }
+inline constexpr Vector3 operator+(const Vector3& a, const Vector3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline constexpr Vector3 operator-(const Vector3& a, const Vector3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline constexpr Vector3 operator-(const Vector3& a) {
+    return {-a.x, -a.y, -a.z};
+}
+inline constexpr Vector3 operator*(const Vector3& a, float s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+inline constexpr Vector3 operator*(float s, const Vector3& a) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+inline constexpr Vector3 operator/(const Vector3& a, float s) {
+    return {a.x / s, a.y / s, a.z / s};
+}
 // Approximate: squared distance below 1e-10.
-inline constexpr bool operator==(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-10f; }
-inline constexpr bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
+inline constexpr bool operator==(const Vector3& a, const Vector3& b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
+inline constexpr bool operator!=(const Vector3& a, const Vector3& b) {
+    return !(a == b);
+}
 
 inline constexpr Vector3 Vector3::zero{0.0f, 0.0f, 0.0f};
 inline constexpr Vector3 Vector3::one{1.0f, 1.0f, 1.0f};
@@ -105,7 +148,8 @@ inline constexpr Vector3 Vector3::left{-1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 Vector3::right{1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 Vector3::forward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 Vector3::back{0.0f, 0.0f, -1.0f};
-inline constexpr Vector3 Vector3::positiveInfinity{__builtin_huge_valf(), __builtin_huge_valf(), __builtin_huge_valf()};
+inline constexpr Vector3 Vector3::positiveInfinity{__builtin_huge_valf(), __builtin_huge_valf(),
+                                                   __builtin_huge_valf()};
 inline constexpr Vector3 Vector3::negativeInfinity{-__builtin_huge_valf(), -__builtin_huge_valf(),
                                                    -__builtin_huge_valf()};
 

@@ -33,61 +33,100 @@ struct Vector4 {
     // Unit vector in the same direction; vectors shorter than 1e-5 (including zero) give zero.
     Vector4 normalized() const;
     void Normalize() { *this = normalized(); }
-    constexpr void Scale(const Vector4& s) { x *= s.x; y *= s.y; z *= s.z; w *= s.w; }
-    constexpr void Set(float x_, float y_, float z_, float w_) { x = x_; y = y_; z = z_; w = w_; }
+    constexpr void Scale(const Vector4& s) {
+        x *= s.x;
+        y *= s.y;
+        z *= s.z;
+        w *= s.w;
+    }
+    constexpr void Set(float x_, float y_, float z_, float w_) {
+        x = x_;
+        y = y_;
+        z = z_;
+        w = w_;
+    }
 
-    constexpr Vector4& operator+=(const Vector4& o) { x += o.x; y += o.y; z += o.z; w += o.w; return *this; }
-    constexpr Vector4& operator-=(const Vector4& o) { x -= o.x; y -= o.y; z -= o.z; w -= o.w; return *this; }
-    constexpr Vector4& operator*=(float s) { x *= s; y *= s; z *= s; w *= s; return *this; }
-    constexpr Vector4& operator/=(float s) { x /= s; y /= s; z /= s; w /= s; return *this; }
+    constexpr Vector4& operator+=(const Vector4& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        w += o.w;
+        return *this;
+    }
+    constexpr Vector4& operator-=(const Vector4& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        w -= o.w;
+        return *this;
+    }
+    constexpr Vector4& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        w *= s;
+        return *this;
+    }
+    constexpr Vector4& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        w /= s;
+        return *this;
+    }
 
-    static constexpr float Dot(const Vector4& a, const Vector4& b)
-    {
+    static constexpr float Dot(const Vector4& a, const Vector4& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
     static Vector4 Normalize(const Vector4& v) { return v.normalized(); }
-    static constexpr Vector4 Scale(const Vector4& a, const Vector4& b)
-    {
+    static constexpr Vector4 Scale(const Vector4& a, const Vector4& b) {
         return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
     }
     static Vector4 Project(const Vector4& a, const Vector4& onNormal);
     static float Distance(const Vector4& a, const Vector4& b);
     static Vector4 MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta);
     static Vector4 Lerp(const Vector4& a, const Vector4& b, float t); // t clamped to [0, 1]
-    static constexpr Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t)
-    {
+    static constexpr Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
     }
-    static constexpr Vector4 Min(const Vector4& a, const Vector4& b)
-    {
+    static constexpr Vector4 Min(const Vector4& a, const Vector4& b) {
         return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z, a.w < b.w ? a.w : b.w};
     }
-    static constexpr Vector4 Max(const Vector4& a, const Vector4& b)
-    {
+    static constexpr Vector4 Max(const Vector4& a, const Vector4& b) {
         return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z, a.w > b.w ? a.w : b.w};
     }
 };
 
-inline constexpr Vector4 operator+(const Vector4& a, const Vector4& b)
-{
+inline constexpr Vector4 operator+(const Vector4& a, const Vector4& b) {
     return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
 }
-inline constexpr Vector4 operator-(const Vector4& a, const Vector4& b)
-{
+inline constexpr Vector4 operator-(const Vector4& a, const Vector4& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
 }
-inline constexpr Vector4 operator-(const Vector4& a) { return {-a.x, -a.y, -a.z, -a.w}; }
-inline constexpr Vector4 operator*(const Vector4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
-inline constexpr Vector4 operator*(float s, const Vector4& a) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
-inline constexpr Vector4 operator/(const Vector4& a, float s) { return {a.x / s, a.y / s, a.z / s, a.w / s}; }
+inline constexpr Vector4 operator-(const Vector4& a) {
+    return {-a.x, -a.y, -a.z, -a.w};
+}
+inline constexpr Vector4 operator*(const Vector4& a, float s) {
+    return {a.x * s, a.y * s, a.z * s, a.w * s};
+}
+inline constexpr Vector4 operator*(float s, const Vector4& a) {
+    return {a.x * s, a.y * s, a.z * s, a.w * s};
+}
+inline constexpr Vector4 operator/(const Vector4& a, float s) {
+    return {a.x / s, a.y / s, a.z / s, a.w / s};
+}
 // Approximate: squared distance below 1e-10.
-inline constexpr bool operator==(const Vector4& a, const Vector4& b) { return (a - b).sqrMagnitude() < 1e-10f; }
-inline constexpr bool operator!=(const Vector4& a, const Vector4& b) { return !(a == b); }
+inline constexpr bool operator==(const Vector4& a, const Vector4& b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
+inline constexpr bool operator!=(const Vector4& a, const Vector4& b) {
+    return !(a == b);
+}
 
 inline constexpr Vector4 Vector4::zero{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr Vector4 Vector4::one{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr Vector4 Vector4::positiveInfinity{__builtin_huge_valf(), __builtin_huge_valf(), __builtin_huge_valf(),
-                                                   __builtin_huge_valf()};
+inline constexpr Vector4 Vector4::positiveInfinity{__builtin_huge_valf(), __builtin_huge_valf(),
+                                                   __builtin_huge_valf(), __builtin_huge_valf()};
 inline constexpr Vector4 Vector4::negativeInfinity{-__builtin_huge_valf(), -__builtin_huge_valf(),
                                                    -__builtin_huge_valf(), -__builtin_huge_valf()};
 
