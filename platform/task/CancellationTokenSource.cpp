@@ -6,10 +6,8 @@ namespace task {
 
 CancellationTokenSource::CancellationTokenSource() : state_(std::make_shared<CancellationToken::State>()) {}
 
-void CancellationToken::ThrowIfCancellationRequested() const
-{
-    if (IsCancellationRequested())
-        throw OperationCanceledException();
+void CancellationToken::ThrowIfCancellationRequested() const {
+    if (IsCancellationRequested()) throw OperationCanceledException();
 }
 
 } // namespace task

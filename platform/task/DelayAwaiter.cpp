@@ -11,27 +11,23 @@ constexpr double kDelaySlack = 1e-6;
 
 } // namespace
 
-void DelayAwaiter::await_suspend(std::coroutine_handle<> awaiting)
-{
+void DelayAwaiter::await_suspend(std::coroutine_handle<> awaiting) {
     startFrame_ = engine::Time::frameCount();
     startRealtime_ = engine::Time::realtimeAsDouble();
     elapsed_ = 0.0;
     Park(awaiting);
 }
 
-bool DelayAwaiter::Poll() noexcept
-{
+bool DelayAwaiter::Poll() noexcept {
     using engine::Time;
-    if (CanceledNow())
-        return true;
+    if (CanceledNow()) return true;
     const bool fixed = timing_ == Timing::FixedUpdate;
     switch (type_) {
     case DelayType::Realtime:
         elapsed_ = Time::realtimeAsDouble() - startRealtime_;
         break;
     case DelayType::DeltaTime:
-        if (fixed || Time::frameCount() != startFrame_)
-            elapsed_ += Time::deltaTime();
+        if (fixed || Time::frameCount() != startFrame_) elapsed_ += Time::deltaTime();
         break;
     case DelayType::UnscaledDeltaTime:
         if (fixed)

@@ -21,9 +21,7 @@ namespace task {
 class DelayAwaiter final : public detail::WaitAwaiter {
 public:
     DelayAwaiter(double seconds, DelayType type, Timing timing, CancellationToken token) noexcept
-        : WaitAwaiter(timing, std::move(token)), seconds_(seconds), type_(type)
-    {
-    }
+        : WaitAwaiter(timing, std::move(token)), seconds_(seconds), type_(type) {}
 
     bool await_ready() noexcept { return CanceledNow() || seconds_ <= 0.0; }
     void await_suspend(std::coroutine_handle<> awaiting);
@@ -38,15 +36,13 @@ private:
     DelayType type_;
 };
 
-inline DelayAwaiter Delay(int milliseconds, DelayType type = DelayType::DeltaTime, Timing timing = Timing::Update,
-                          CancellationToken token = {})
-{
+inline DelayAwaiter Delay(int milliseconds, DelayType type = DelayType::DeltaTime,
+                          Timing timing = Timing::Update, CancellationToken token = {}) {
     return DelayAwaiter(milliseconds / 1000.0, type, timing, std::move(token));
 }
 
-inline DelayAwaiter DelaySeconds(float seconds, DelayType type = DelayType::DeltaTime, Timing timing = Timing::Update,
-                                 CancellationToken token = {})
-{
+inline DelayAwaiter DelaySeconds(float seconds, DelayType type = DelayType::DeltaTime,
+                                 Timing timing = Timing::Update, CancellationToken token = {}) {
     return DelayAwaiter(seconds, type, timing, std::move(token));
 }
 

@@ -16,24 +16,18 @@ namespace task {
 class DelayFrameAwaiter final : public detail::WaitAwaiter {
 public:
     DelayFrameAwaiter(int frames, Timing timing, CancellationToken token) noexcept
-        : WaitAwaiter(timing, std::move(token)), frames_(frames)
-    {
-    }
+        : WaitAwaiter(timing, std::move(token)), frames_(frames) {}
 
     bool await_ready() noexcept { return CanceledNow() || frames_ <= 0; }
-    void await_suspend(std::coroutine_handle<> awaiting)
-    {
+    void await_suspend(std::coroutine_handle<> awaiting) {
         startFrame_ = engine::Time::frameCount();
         fixedSteps_ = 0;
         Park(awaiting);
     }
 
-    bool Poll() noexcept override
-    {
-        if (CanceledNow())
-            return true;
-        if (timing_ == Timing::FixedUpdate)
-            return ++fixedSteps_ >= frames_;
+    bool Poll() noexcept override {
+        if (CanceledNow()) return true;
+        if (timing_ == Timing::FixedUpdate) return ++fixedSteps_ >= frames_;
         return engine::Time::frameCount() - startFrame_ >= frames_;
     }
 
@@ -43,8 +37,8 @@ private:
     std::int64_t startFrame_ = 0;
 };
 
-inline DelayFrameAwaiter DelayFrame(int frames, Timing timing = Timing::Update, CancellationToken token = {})
-{
+inline DelayFrameAwaiter DelayFrame(int frames, Timing timing = Timing::Update,
+                                    CancellationToken token = {}) {
     return DelayFrameAwaiter(frames, timing, std::move(token));
 }
 

@@ -14,11 +14,11 @@ namespace task {
 // Awaited between frames, that is the next frame.
 class NextFrameAwaiter final : public detail::WaitAwaiter {
 public:
-    NextFrameAwaiter(Timing timing, CancellationToken token) noexcept : WaitAwaiter(timing, std::move(token)) {}
+    NextFrameAwaiter(Timing timing, CancellationToken token) noexcept
+        : WaitAwaiter(timing, std::move(token)) {}
 
     bool await_ready() noexcept { return CanceledNow(); }
-    void await_suspend(std::coroutine_handle<> awaiting)
-    {
+    void await_suspend(std::coroutine_handle<> awaiting) {
         startFrame_ = engine::Time::frameCount();
         Park(awaiting);
     }
@@ -29,8 +29,7 @@ private:
     std::int64_t startFrame_ = 0;
 };
 
-inline NextFrameAwaiter NextFrame(Timing timing = Timing::Update, CancellationToken token = {})
-{
+inline NextFrameAwaiter NextFrame(Timing timing = Timing::Update, CancellationToken token = {}) {
     return NextFrameAwaiter(timing, std::move(token));
 }
 

@@ -26,16 +26,16 @@ struct SchedulerState {
     bool installed = false;
 };
 
-SchedulerState& State()
-{
+SchedulerState& State() {
     static SchedulerState state;
     return state;
 }
 
-Queue& QueueOf(Timing timing) { return State().queues[static_cast<std::size_t>(timing)]; }
+Queue& QueueOf(Timing timing) {
+    return State().queues[static_cast<std::size_t>(timing)];
+}
 
-void Resume(detail::ListNode& node) noexcept
-{
+void Resume(detail::ListNode& node) noexcept {
     try {
         node.handle.resume();
     } catch (...) {
@@ -46,11 +46,9 @@ void Resume(detail::ListNode& node) noexcept
 
 } // namespace
 
-void Scheduler::Install()
-{
+void Scheduler::Install() {
     SchedulerState& state = State();
-    if (state.installed)
-        return;
+    if (state.installed) return;
     auto& hooks = state.hooks;
     hooks[static_cast<std::size_t>(Timing::FixedUpdate)] = PlayerLoop::AddHook(
         PlayerLoop::Phase::FixedUpdate, [] { Run(Timing::FixedUpdate); }, kFixedHookOrder);
@@ -63,20 +61,19 @@ void Scheduler::Install()
     state.installed = true;
 }
 
-bool Scheduler::IsInstalled() { return State().installed; }
+bool Scheduler::IsInstalled() {
+    return State().installed;
+}
 
-void Scheduler::Uninstall()
-{
+void Scheduler::Uninstall() {
     SchedulerState& state = State();
-    if (!state.installed)
-        return;
+    if (!state.installed) return;
     for (PlayerLoop::HookId id : state.hooks)
         PlayerLoop::RemoveHook(id);
     state.installed = false;
 }
 
-void Scheduler::Reset()
-{
+void Scheduler::Reset() {
     // Destroying a frame runs destructors, which may complete a source and park new waits: keep
     // going until every list is empty.
     for (bool destroyed = true; destroyed;) {
@@ -92,8 +89,7 @@ void Scheduler::Reset()
     }
 }
 
-std::size_t Scheduler::PendingCount(Timing timing)
-{
+std::size_t Scheduler::PendingCount(Timing timing) {
     std::size_t count = 0;
     const Queue& queue = QueueOf(timing);
     for (const detail::List* list : {&queue.polling, &queue.kept, &queue.parked})
@@ -101,11 +97,9 @@ std::size_t Scheduler::PendingCount(Timing timing)
     return count;
 }
 
-void Scheduler::Run(Timing timing)
-{
+void Scheduler::Run(Timing timing) {
     Queue& queue = QueueOf(timing);
-    if (queue.running)
-        return; // a nested run of the same timing would poll awaiters twice in one run
+    if (queue.running) return; // a nested run of the same timing would poll awaiters twice in one run
     queue.running = true;
     queue.polling.SpliceFront(queue.parked);
     while (detail::ListNode* node = queue.polling.PopFront()) {
@@ -119,10 +113,8 @@ void Scheduler::Run(Timing timing)
     queue.running = false;
 }
 
-void Scheduler::Park(detail::WaitNode& node, Timing timing)
-{
-    if (!State().installed)
-        Install();
+void Scheduler::Park(detail::WaitNode& node, Timing timing) {
+    if (!State().installed) Install();
     QueueOf(timing).parked.PushBack(node);
 }
 

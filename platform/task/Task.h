@@ -36,21 +36,16 @@ public:
     using value_type = T;
 
     Task() noexcept = default;
-    Task(const Task& other) noexcept : state_(other.state_)
-    {
-        if (state_ != nullptr)
-            state_->AddRef();
+    Task(const Task& other) noexcept : state_(other.state_) {
+        if (state_ != nullptr) state_->AddRef();
     }
     Task(Task&& other) noexcept : state_(std::exchange(other.state_, nullptr)) {}
-    Task& operator=(Task other) noexcept
-    {
+    Task& operator=(Task other) noexcept {
         std::swap(state_, other.state_);
         return *this;
     }
-    ~Task()
-    {
-        if (state_ != nullptr)
-            state_->Release();
+    ~Task() {
+        if (state_ != nullptr) state_->Release();
     }
 
     bool IsValid() const noexcept { return state_ != nullptr; }
@@ -64,10 +59,8 @@ public:
     // The result of a completed task; rethrows its error (OperationCanceledException when canceled).
     // Throws std::logic_error while the task is pending. Copies the result, or moves it out when T
     // is move-only.
-    T Result() const
-    {
-        if (!IsCompleted())
-            throw std::logic_error("task::Task::Result: the task has not completed");
+    T Result() const {
+        if (!IsCompleted()) throw std::logic_error("task::Task::Result: the task has not completed");
         return State().TakeResult();
     }
 
@@ -82,8 +75,8 @@ public:
 
     // Completed tasks, for code paths that have their answer at once.
     template <class U>
-        requires(!std::is_void_v<T>)
     static Task FromResult(U&& value)
+        requires(!std::is_void_v<T>)
     {
         auto* state = new detail::TaskState<T>();
         Task task(state);
@@ -99,10 +92,8 @@ public:
         state->Publish();
         return task;
     }
-    static Task FromException(std::exception_ptr error)
-    {
-        if (!error)
-            throw std::invalid_argument("task::Task::FromException: null exception");
+    static Task FromException(std::exception_ptr error) {
+        if (!error) throw std::invalid_argument("task::Task::FromException: null exception");
         auto* state = new detail::TaskState<T>();
         Task task(state);
         state->SetException(std::move(error));
@@ -117,10 +108,8 @@ private:
 
     explicit Task(detail::TaskState<T>* state) noexcept : state_(state) { state_->AddRef(); }
 
-    detail::TaskState<T>& State() const
-    {
-        if (state_ == nullptr)
-            throw std::logic_error("task::Task: empty task handle");
+    detail::TaskState<T>& State() const {
+        if (state_ == nullptr) throw std::logic_error("task::Task: empty task handle");
         return *state_;
     }
 
@@ -128,14 +117,12 @@ private:
 };
 
 template <class T>
-Task<T> Task<T>::FromCanceled()
-{
+Task<T> Task<T>::FromCanceled() {
     return FromException(std::make_exception_ptr(OperationCanceledException()));
 }
 
 template <class T>
-Task<T> detail::TaskPromiseBase<T>::get_return_object()
-{
+Task<T> detail::TaskPromiseBase<T>::get_return_object() {
     return Task<T>(state_);
 }
 

@@ -23,8 +23,7 @@ public:
     TaskCompletionSource() : state_(new detail::TaskState<T>()) { Acquire(); }
     // No move: a moved-from source would have no task to complete.
     TaskCompletionSource(const TaskCompletionSource& other) noexcept : state_(other.state_) { Acquire(); }
-    TaskCompletionSource& operator=(const TaskCompletionSource& other) noexcept
-    {
+    TaskCompletionSource& operator=(const TaskCompletionSource& other) noexcept {
         TaskCompletionSource copy(other);
         std::swap(state_, copy.state_);
         return *this;
@@ -35,11 +34,10 @@ public:
     bool IsCompleted() const noexcept { return state_->IsDone(); }
 
     template <class U = T>
-        requires(!std::is_void_v<T>)
     bool TrySetResult(U&& value)
+        requires(!std::is_void_v<T>)
     {
-        if (state_->IsDone())
-            return false;
+        if (state_->IsDone()) return false;
         state_->SetValue(std::forward<U>(value));
         state_->Publish();
         return true;
@@ -47,37 +45,30 @@ public:
     bool TrySetResult() noexcept
         requires std::is_void_v<T>
     {
-        if (state_->IsDone())
-            return false;
+        if (state_->IsDone()) return false;
         state_->Publish();
         return true;
     }
     // An OperationCanceledException completes the task as canceled; a null error is refused.
-    bool TrySetException(std::exception_ptr error)
-    {
+    bool TrySetException(std::exception_ptr error) {
         if (!error)
             throw std::invalid_argument("task::TaskCompletionSource::TrySetException: null exception");
-        if (state_->IsDone())
-            return false;
+        if (state_->IsDone()) return false;
         state_->SetException(std::move(error));
         state_->Publish();
         return true;
     }
-    bool TrySetCanceled()
-    {
-        if (state_->IsDone())
-            return false;
+    bool TrySetCanceled() {
+        if (state_->IsDone()) return false;
         return TrySetException(std::make_exception_ptr(OperationCanceledException()));
     }
 
 private:
-    void Acquire() noexcept
-    {
+    void Acquire() noexcept {
         state_->AddRef();
         ++state_->sources;
     }
-    void Drop() noexcept
-    {
+    void Drop() noexcept {
         if (--state_->sources == 0 && !state_->IsDone()) {
             try {
                 TrySetCanceled();

@@ -7,21 +7,18 @@
 namespace task {
 namespace {
 
-UnobservedExceptionHandler& Handler()
-{
+UnobservedExceptionHandler& Handler() {
     static UnobservedExceptionHandler handler;
     return handler;
 }
 
 } // namespace
 
-UnobservedExceptionHandler SetUnobservedExceptionHandler(UnobservedExceptionHandler handler)
-{
+UnobservedExceptionHandler SetUnobservedExceptionHandler(UnobservedExceptionHandler handler) {
     return std::exchange(Handler(), std::move(handler));
 }
 
-void ReportUnobservedException(const std::exception_ptr& error) noexcept
-{
+void ReportUnobservedException(const std::exception_ptr& error) noexcept {
     try {
         // A copy, so a handler that replaces itself while it runs stays alive until it returns.
         if (const UnobservedExceptionHandler handler = Handler())

@@ -21,35 +21,26 @@ template <class Predicate>
 class WaitUntilAwaiter final : public detail::WaitAwaiter {
 public:
     WaitUntilAwaiter(Predicate predicate, Timing timing, CancellationToken token)
-        : WaitAwaiter(timing, std::move(token)), predicate_(std::move(predicate))
-    {
-    }
+        : WaitAwaiter(timing, std::move(token)), predicate_(std::move(predicate)) {}
 
     bool await_ready() noexcept { return CanceledNow() || Check(); }
-    void await_suspend(std::coroutine_handle<> awaiting)
-    {
+    void await_suspend(std::coroutine_handle<> awaiting) {
         startFrame_ = engine::Time::frameCount();
         Park(awaiting);
     }
-    void await_resume() const
-    {
+    void await_resume() const {
         WaitAwaiter::await_resume();
-        if (error_)
-            std::rethrow_exception(error_);
+        if (error_) std::rethrow_exception(error_);
     }
 
-    bool Poll() noexcept override
-    {
-        if (CanceledNow())
-            return true;
-        if (timing_ != Timing::FixedUpdate && engine::Time::frameCount() == startFrame_)
-            return false;
+    bool Poll() noexcept override {
+        if (CanceledNow()) return true;
+        if (timing_ != Timing::FixedUpdate && engine::Time::frameCount() == startFrame_) return false;
         return Check();
     }
 
 private:
-    bool Check() noexcept
-    {
+    bool Check() noexcept {
         try {
             return static_cast<bool>(predicate_());
         } catch (...) {
@@ -66,9 +57,9 @@ private:
 template <class Predicate>
     requires std::invocable<Predicate&>
 WaitUntilAwaiter<std::decay_t<Predicate>> WaitUntil(Predicate&& predicate, Timing timing = Timing::Update,
-                                                    CancellationToken token = {})
-{
-    return WaitUntilAwaiter<std::decay_t<Predicate>>(std::forward<Predicate>(predicate), timing, std::move(token));
+                                                    CancellationToken token = {}) {
+    return WaitUntilAwaiter<std::decay_t<Predicate>>(std::forward<Predicate>(predicate), timing,
+                                                     std::move(token));
 }
 
 } // namespace task

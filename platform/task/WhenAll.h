@@ -16,23 +16,19 @@ namespace task {
 // their own; WhenAll only waits for them, allocating its coroutine frame and the result vector once.
 template <class T>
     requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks)
-{
+Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     std::vector<T> results;
     results.reserve(tasks.size());
     std::exception_ptr firstError;
     for (const Task<T>& each : tasks) {
         try {
             T value = co_await each;
-            if (!firstError)
-                results.push_back(std::move(value));
+            if (!firstError) results.push_back(std::move(value));
         } catch (...) {
-            if (!firstError)
-                firstError = std::current_exception();
+            if (!firstError) firstError = std::current_exception();
         }
     }
-    if (firstError)
-        std::rethrow_exception(firstError);
+    if (firstError) std::rethrow_exception(firstError);
     co_return results;
 }
 
@@ -40,8 +36,7 @@ Task<> WhenAll(std::vector<Task<>> tasks);
 
 template <class... Tasks>
     requires(std::same_as<std::remove_cvref_t<Tasks>, Task<>> && ...)
-Task<> WhenAll(Tasks&&... tasks)
-{
+Task<> WhenAll(Tasks&&... tasks) {
     std::vector<Task<>> all;
     all.reserve(sizeof...(Tasks));
     (all.push_back(std::forward<Tasks>(tasks)), ...);

@@ -18,15 +18,13 @@ public:
     bool await_ready() noexcept { return CanceledNow(); }
     void await_suspend(std::coroutine_handle<> awaiting) { Park(awaiting); }
 
-    bool Poll() noexcept override
-    {
+    bool Poll() noexcept override {
         CanceledNow();
         return true;
     }
 };
 
-inline YieldAwaiter Yield(Timing timing = Timing::Update, CancellationToken token = {})
-{
+inline YieldAwaiter Yield(Timing timing = Timing::Update, CancellationToken token = {}) {
     return YieldAwaiter(timing, std::move(token));
 }
 

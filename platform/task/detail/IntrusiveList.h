@@ -17,8 +17,7 @@ public:
 
     bool IsLinked() const noexcept { return next_ != this; }
 
-    void Unlink() noexcept
-    {
+    void Unlink() noexcept {
         prev_->next_ = next_;
         next_->prev_ = prev_;
         prev_ = next_ = this;
@@ -43,8 +42,7 @@ public:
 
     bool Empty() const noexcept { return head_.next_ == &head_; }
 
-    void PushBack(ListNode& node) noexcept
-    {
+    void PushBack(ListNode& node) noexcept {
         node.Unlink();
         node.prev_ = head_.prev_;
         node.next_ = &head_;
@@ -52,20 +50,16 @@ public:
         head_.prev_ = &node;
     }
 
-    ListNode* PopFront() noexcept
-    {
-        if (Empty())
-            return nullptr;
+    ListNode* PopFront() noexcept {
+        if (Empty()) return nullptr;
         ListNode* node = head_.next_;
         node->Unlink();
         return node;
     }
 
     // Moves every node of `other` to the front of this list, keeping their order.
-    void SpliceFront(List& other) noexcept
-    {
-        if (other.Empty())
-            return;
+    void SpliceFront(List& other) noexcept {
+        if (other.Empty()) return;
         ListNode* first = other.head_.next_;
         ListNode* last = other.head_.prev_;
         other.head_.next_ = other.head_.prev_ = &other.head_;
@@ -75,15 +69,13 @@ public:
         first->prev_ = &head_;
     }
 
-    void Clear() noexcept
-    {
+    void Clear() noexcept {
         while (PopFront() != nullptr) {
         }
     }
 
     template <class Fn>
-    void ForEach(Fn&& fn) const
-    {
+    void ForEach(Fn&& fn) const {
         for (ListNode* node = head_.next_; node != &head_; node = node->next_)
             fn(*node);
     }

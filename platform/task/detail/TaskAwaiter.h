@@ -16,16 +16,14 @@ public:
     explicit TaskAwaiter(TaskState<T>* state) noexcept : state_(state) { state_->AddRef(); }
     TaskAwaiter(const TaskAwaiter&) = delete;
     TaskAwaiter& operator=(const TaskAwaiter&) = delete;
-    ~TaskAwaiter()
-    {
+    ~TaskAwaiter() {
         // Leave the state's list before the reference goes: the release may free the list.
         Unlink();
         state_->Release();
     }
 
     bool await_ready() const noexcept { return state_->IsDone(); }
-    void await_suspend(std::coroutine_handle<> awaiting) noexcept
-    {
+    void await_suspend(std::coroutine_handle<> awaiting) noexcept {
         handle = awaiting;
         state_->AddAwaiter(*this);
     }

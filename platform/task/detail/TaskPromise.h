@@ -23,8 +23,7 @@ public:
     TaskPromiseBase() : state_(new TaskState<T>()) { state_->AddRef(); }
     TaskPromiseBase(const TaskPromiseBase&) = delete;
     TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
-    ~TaskPromiseBase()
-    {
+    ~TaskPromiseBase() {
         if (state_ != nullptr) {
             state_->Abandon();
             state_->Release();
@@ -36,8 +35,7 @@ public:
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
         template <class Promise>
-        void await_suspend(std::coroutine_handle<Promise> frame) const noexcept
-        {
+        void await_suspend(std::coroutine_handle<Promise> frame) const noexcept {
             // Everything needed afterwards is taken out first: destroy() ends this awaiter too.
             TaskStateBase* state = std::exchange(frame.promise().state_, nullptr);
             frame.destroy();
@@ -60,8 +58,7 @@ template <class T>
 class TaskPromise final : public TaskPromiseBase<T> {
 public:
     template <class U = T>
-    void return_value(U&& value)
-    {
+    void return_value(U&& value) {
         this->state_->SetValue(std::forward<U>(value));
     }
 };

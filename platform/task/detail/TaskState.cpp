@@ -6,8 +6,7 @@
 namespace task::detail {
 namespace {
 
-bool IsCancellation(const std::exception_ptr& error) noexcept
-{
+bool IsCancellation(const std::exception_ptr& error) noexcept {
     try {
         std::rethrow_exception(error);
     } catch (const OperationCanceledException&) {
@@ -19,19 +18,14 @@ bool IsCancellation(const std::exception_ptr& error) noexcept
 
 } // namespace
 
-void TaskStateBase::Release() noexcept
-{
-    if (--refs_ > 0)
-        return;
-    if (status_ == TaskStatus::Faulted && !observed_)
-        ReportUnobservedException(error_);
+void TaskStateBase::Release() noexcept {
+    if (--refs_ > 0) return;
+    if (status_ == TaskStatus::Faulted && !observed_) ReportUnobservedException(error_);
     delete this;
 }
 
-void TaskStateBase::Publish() noexcept
-{
-    if (IsDone())
-        return;
+void TaskStateBase::Publish() noexcept {
+    if (IsDone()) return;
     if (!error_)
         status_ = TaskStatus::Succeeded;
     else
@@ -50,11 +44,11 @@ void TaskStateBase::Publish() noexcept
     Release();
 }
 
-void TaskStateBase::Abandon() noexcept
-{
+void TaskStateBase::Abandon() noexcept {
     if (!IsDone()) {
         try {
-            error_ = std::make_exception_ptr(OperationCanceledException("The task was abandoned by Scheduler::Reset."));
+            error_ = std::make_exception_ptr(
+                OperationCanceledException("The task was abandoned by Scheduler::Reset."));
         } catch (...) {
             error_ = std::current_exception();
         }
@@ -66,15 +60,12 @@ void TaskStateBase::Abandon() noexcept
     Release();
 }
 
-void TaskStateBase::RethrowIfFailed()
-{
+void TaskStateBase::RethrowIfFailed() {
     observed_ = true;
-    if (error_)
-        std::rethrow_exception(error_);
+    if (error_) std::rethrow_exception(error_);
 }
 
-std::exception_ptr TaskStateBase::Exception() noexcept
-{
+std::exception_ptr TaskStateBase::Exception() noexcept {
     observed_ = true;
     return error_;
 }

@@ -65,14 +65,12 @@ public:
     static_assert(!std::is_reference_v<T>, "task::Task<T&> is not supported; use a pointer");
 
     template <class U>
-    void SetValue(U&& value)
-    {
+    void SetValue(U&& value) {
         value_.emplace(std::forward<U>(value));
     }
 
     // Copies the result out, or moves it when T cannot be copied (move-only results have one reader).
-    T TakeResult()
-    {
+    T TakeResult() {
         RethrowIfFailed();
         if constexpr (std::is_copy_constructible_v<T>)
             return *value_;

@@ -5,12 +5,13 @@
 
 namespace task::detail {
 
-void WaitAwaiter::Park(std::coroutine_handle<> awaiting)
-{
+void WaitAwaiter::Park(std::coroutine_handle<> awaiting) {
     handle = awaiting;
     Scheduler::Park(*this, timing_);
 }
 
-void WaitAwaiter::ThrowCanceled() { throw OperationCanceledException(); }
+void WaitAwaiter::ThrowCanceled() {
+    throw OperationCanceledException();
+}
 
 } // namespace task::detail

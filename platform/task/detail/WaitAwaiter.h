@@ -17,19 +17,17 @@ public:
     WaitAwaiter& operator=(const WaitAwaiter&) = delete;
 
     // Throws OperationCanceledException when the wait ended by cancellation.
-    void await_resume() const
-    {
-        if (canceled_)
-            ThrowCanceled();
+    void await_resume() const {
+        if (canceled_) ThrowCanceled();
     }
 
 protected:
-    WaitAwaiter(Timing timing, CancellationToken token) noexcept : timing_(timing), token_(std::move(token)) {}
+    WaitAwaiter(Timing timing, CancellationToken token) noexcept
+        : timing_(timing), token_(std::move(token)) {}
     ~WaitAwaiter() = default;
 
     // For await_ready: true (and the wait over) when the token is already cancelled.
-    bool CanceledNow() noexcept
-    {
+    bool CanceledNow() noexcept {
         canceled_ = token_.IsCancellationRequested();
         return canceled_;
     }

@@ -17,10 +17,8 @@ namespace {
 
 using Cancellation = TaskTest;
 
-
 template <class Wait>
-Task<> CatchCancel(Wait wait, bool* caught)
-{
+Task<> CatchCancel(Wait wait, bool* caught) {
     try {
         co_await wait();
     } catch (const OperationCanceledException&) {
@@ -35,8 +33,7 @@ struct Case {
     std::function<Task<>(CancellationToken, Timing, bool*)> start;
 };
 
-std::vector<Case> Waits()
-{
+std::vector<Case> Waits() {
     return {
         {"Delay",
          [](CancellationToken t, Timing at, bool* c) {
@@ -46,8 +43,8 @@ std::vector<Case> Waits()
          [](CancellationToken t, Timing at, bool* c) {
              return CatchCancel([=] { return Delay(60'000, DelayType::Realtime, at, t); }, c);
          }},
-        {"DelayFrame",
-         [](CancellationToken t, Timing at, bool* c) { return CatchCancel([=] { return DelayFrame(10'000, at, t); }, c); }},
+        {"DelayFrame", [](CancellationToken t, Timing at,
+                          bool* c) { return CatchCancel([=] { return DelayFrame(10'000, at, t); }, c); }},
         {"WaitUntil",
          [](CancellationToken t, Timing at, bool* c) {
              return CatchCancel([=] { return WaitUntil([] { return false; }, at, t); }, c);
@@ -55,8 +52,7 @@ std::vector<Case> Waits()
     };
 }
 
-TEST_F(Cancellation, CancelledWaitThrowsAtTheAwaitByTheNextRunOfItsTiming)
-{
+TEST_F(Cancellation, CancelledWaitThrowsAtTheAwaitByTheNextRunOfItsTiming) {
     for (const Case& c : Waits()) {
         for (Timing at : {Timing::Update, Timing::LastOfFrame}) {
             SCOPED_TRACE(std::string(c.name) + (at == Timing::Update ? " @Update" : " @LastOfFrame"));
@@ -77,8 +73,7 @@ TEST_F(Cancellation, CancelledWaitThrowsAtTheAwaitByTheNextRunOfItsTiming)
     EXPECT_TRUE(unobserved.empty());
 }
 
-TEST_F(Cancellation, AlreadyCancelledTokenThrowsWithoutSuspending)
-{
+TEST_F(Cancellation, AlreadyCancelledTokenThrowsWithoutSuspending) {
     for (const Case& c : Waits()) {
         SCOPED_TRACE(c.name);
         CancellationTokenSource source;
@@ -90,8 +85,7 @@ TEST_F(Cancellation, AlreadyCancelledTokenThrowsWithoutSuspending)
     }
 }
 
-TEST_F(Cancellation, YieldAndNextFrameHonourTheirToken)
-{
+TEST_F(Cancellation, YieldAndNextFrameHonourTheirToken) {
     CancellationTokenSource source;
     source.Cancel();
     Task<> y = [](CancellationToken t) -> Task<> { co_await Yield(Timing::Update, t); }(source.Token());
@@ -100,19 +94,19 @@ TEST_F(Cancellation, YieldAndNextFrameHonourTheirToken)
     EXPECT_TRUE(n.IsCanceled());
 }
 
-TEST_F(Cancellation, CancelledForgottenTaskIsNotAnUnobservedError)
-{
+TEST_F(Cancellation, CancelledForgottenTaskIsNotAnUnobservedError) {
     CancellationTokenSource source;
-    [](CancellationToken t) -> Task<> { co_await Delay(10'000, DelayType::DeltaTime, Timing::Update, t); }(source.Token())
-        .Forget();
+    [](CancellationToken t) -> Task<> {
+        co_await Delay(10'000, DelayType::DeltaTime, Timing::Update, t);
+    }(source.Token())
+                                   .Forget();
     source.Cancel();
     Frame();
     EXPECT_EQ(Scheduler::PendingCount(Timing::Update), 0u);
     EXPECT_TRUE(unobserved.empty());
 }
 
-TEST_F(Cancellation, CancellationPropagatesUpAnAwaitChain)
-{
+TEST_F(Cancellation, CancellationPropagatesUpAnAwaitChain) {
     CancellationTokenSource source;
     auto inner = [](CancellationToken t) -> Task<int> {
         co_await Delay(10'000, DelayType::DeltaTime, Timing::Update, t);
@@ -125,8 +119,7 @@ TEST_F(Cancellation, CancellationPropagatesUpAnAwaitChain)
     EXPECT_TRUE(t.IsCanceled());
 }
 
-TEST_F(Cancellation, TokensAndSources)
-{
+TEST_F(Cancellation, TokensAndSources) {
     CancellationToken none;
     EXPECT_FALSE(none.IsCancellationRequested());
     EXPECT_FALSE(none.CanBeCanceled());

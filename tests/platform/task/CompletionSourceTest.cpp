@@ -13,8 +13,7 @@ namespace {
 
 using CompletionSource = TaskTest;
 
-Task<std::string> Describe(Task<int> awaited)
-{
+Task<std::string> Describe(Task<int> awaited) {
     try {
         co_return "value " + std::to_string(co_await awaited);
     } catch (const OperationCanceledException&) {
@@ -24,8 +23,7 @@ Task<std::string> Describe(Task<int> awaited)
     }
 }
 
-TEST_F(CompletionSource, FirstCompletionWinsAndResumesTheAwaiterInsideTheCall)
-{
+TEST_F(CompletionSource, FirstCompletionWinsAndResumesTheAwaiterInsideTheCall) {
     struct Case {
         const char* name;
         bool (*complete)(TaskCompletionSource<int>&);
@@ -33,13 +31,15 @@ TEST_F(CompletionSource, FirstCompletionWinsAndResumesTheAwaiterInsideTheCall)
         const char* awaiterSaw;
     };
     const Case cases[] = {
-        {"result", [](TaskCompletionSource<int>& s) { return s.TrySetResult(42); }, TaskStatus::Succeeded, "value 42"},
+        {"result", [](TaskCompletionSource<int>& s) { return s.TrySetResult(42); }, TaskStatus::Succeeded,
+         "value 42"},
         {"exception",
          [](TaskCompletionSource<int>& s) {
              return s.TrySetException(std::make_exception_ptr(std::runtime_error("load failed")));
          },
          TaskStatus::Faulted, "error load failed"},
-        {"canceled", [](TaskCompletionSource<int>& s) { return s.TrySetCanceled(); }, TaskStatus::Canceled, "canceled"},
+        {"canceled", [](TaskCompletionSource<int>& s) { return s.TrySetCanceled(); }, TaskStatus::Canceled,
+         "canceled"},
         {"cancellation as exception",
          [](TaskCompletionSource<int>& s) {
              return s.TrySetException(std::make_exception_ptr(OperationCanceledException()));
@@ -65,8 +65,7 @@ TEST_F(CompletionSource, FirstCompletionWinsAndResumesTheAwaiterInsideTheCall)
     EXPECT_TRUE(unobserved.empty());
 }
 
-TEST_F(CompletionSource, VoidSource)
-{
+TEST_F(CompletionSource, VoidSource) {
     TaskCompletionSource<> source;
     Task<> t = source.GetTask();
     EXPECT_FALSE(t.IsCompleted());
@@ -75,15 +74,13 @@ TEST_F(CompletionSource, VoidSource)
     EXPECT_TRUE(t.IsCompletedSuccessfully());
 }
 
-TEST_F(CompletionSource, NullExceptionIsRefused)
-{
+TEST_F(CompletionSource, NullExceptionIsRefused) {
     TaskCompletionSource<int> source;
     EXPECT_THROW(source.TrySetException(nullptr), std::invalid_argument);
     EXPECT_FALSE(source.IsCompleted());
 }
 
-TEST_F(CompletionSource, LastSourceDroppedWhilePendingCancelsTheTask)
-{
+TEST_F(CompletionSource, LastSourceDroppedWhilePendingCancelsTheTask) {
     // Otherwise the awaiting frame would stay suspended (and leak) with nothing left to resume it.
     std::optional<TaskCompletionSource<int>> source(std::in_place);
     Task<std::string> awaiter = Describe(source->GetTask());
@@ -97,8 +94,7 @@ TEST_F(CompletionSource, LastSourceDroppedWhilePendingCancelsTheTask)
     EXPECT_TRUE(unobserved.empty());
 }
 
-TEST_F(CompletionSource, UnreadFaultOfASourceTaskIsReported)
-{
+TEST_F(CompletionSource, UnreadFaultOfASourceTaskIsReported) {
     {
         TaskCompletionSource<int> source;
         Task<int> t = source.GetTask();

@@ -27,29 +27,26 @@ struct FrameLocal {
 };
 
 template <class Wait>
-Task<int> HoldAndWait(int* destroyed, Wait wait)
-{
+Task<int> HoldAndWait(int* destroyed, Wait wait) {
     FrameLocal local(destroyed);
     co_await wait();
     co_return 1;
 }
 
-Task<int> AwaitAndAdd(Task<int> awaited, int* destroyed)
-{
+Task<int> AwaitAndAdd(Task<int> awaited, int* destroyed) {
     FrameLocal local(destroyed);
     co_return co_await awaited + 1;
 }
 
-TEST_F(SchedulerTests, ResetDestroysEveryParkedFrameAndTheFramesAwaitingThem)
-{
+TEST_F(SchedulerTests, ResetDestroysEveryParkedFrameAndTheFramesAwaitingThem) {
     int destroyed = 0;
     std::vector<Task<int>> waiting;
     waiting.push_back(HoldAndWait(&destroyed, [] { return Delay(60'000); }));
     waiting.push_back(HoldAndWait(&destroyed, [] { return DelayFrame(1000, Timing::LastOfFrame); }));
     waiting.push_back(HoldAndWait(&destroyed, [] { return WaitUntil([] { return false; }); }));
     waiting.push_back(HoldAndWait(&destroyed, [] { return DelayFrame(1000, Timing::FixedUpdate); }));
-    Task<int> chained = AwaitAndAdd(AwaitAndAdd(HoldAndWait(&destroyed, [] { return Delay(60'000); }), &destroyed),
-                                    &destroyed);
+    Task<int> chained = AwaitAndAdd(
+        AwaitAndAdd(HoldAndWait(&destroyed, [] { return Delay(60'000); }), &destroyed), &destroyed);
     Task<std::vector<int>> all = WhenAll(waiting);
     Frames(2);
     ASSERT_EQ(destroyed, 0);
@@ -68,8 +65,7 @@ TEST_F(SchedulerTests, ResetDestroysEveryParkedFrameAndTheFramesAwaitingThem)
     EXPECT_TRUE(unobserved.empty());
 }
 
-TEST_F(SchedulerTests, RuntimeResetDropsParkedWaits)
-{
+TEST_F(SchedulerTests, RuntimeResetDropsParkedWaits) {
     int destroyed = 0;
     HoldAndWait(&destroyed, [] { return Delay(60'000); }).Forget();
     engine::Runtime::Reset();
@@ -77,9 +73,9 @@ TEST_F(SchedulerTests, RuntimeResetDropsParkedWaits)
     EXPECT_EQ(Scheduler::PendingCount(Timing::Update), 0u);
 }
 
-TEST_F(SchedulerTests, ResumptionsFollowParkingOrderAcrossFrames)
-{
-    // A waits two frames, B yields every frame and so re-parks each time: A must stay ahead of B.
+TEST_F(SchedulerTests, ResumptionsFollowParkingOrderAcrossFrames) {
+    // B parks first but re-parks at every resumption; A parks once, after B's first parking, and
+    // waits two frames. From frame 2 on A has waited longest, so it must resume ahead of B.
     std::vector<std::string> order;
     auto delayed = [](std::vector<std::string>* order) -> Task<> {
         co_await DelayFrame(2);
@@ -91,14 +87,13 @@ TEST_F(SchedulerTests, ResumptionsFollowParkingOrderAcrossFrames)
             order->push_back("B@" + std::to_string(engine::Time::frameCount()));
         }
     };
-    Task<> a = delayed(&order);
     Task<> b = yielding(&order);
+    Task<> a = delayed(&order);
     Frames(3);
     EXPECT_EQ(order, (std::vector<std::string>{"B@1", "A@2", "B@2", "B@3"}));
 }
 
-TEST_F(SchedulerTests, WaitingAllocatesNothingPerFrame)
-{
+TEST_F(SchedulerTests, WaitingAllocatesNothingPerFrame) {
     // What the loop itself allocates (the engine's business, not ours), with the hooks installed.
     Frames(3, 1.0f / 60.0f);
     std::size_t baseline = 0;
@@ -162,8 +157,7 @@ TEST_F(SchedulerTests, WaitingAllocatesNothingPerFrame)
         EXPECT_TRUE(t.IsCompletedSuccessfully());
 }
 
-TEST_F(SchedulerTests, CompletionSourceWaitsAreLeftToTheirSources)
-{
+TEST_F(SchedulerTests, CompletionSourceWaitsAreLeftToTheirSources) {
     int destroyed = 0;
     TaskCompletionSource<int> source;
     Task<int> t = AwaitAndAdd(source.GetTask(), &destroyed);

@@ -17,35 +17,30 @@ namespace {
 
 using TaskBasics = TaskTest;
 
-Task<> MarkAroundNextFrame(int* step)
-{
+Task<> MarkAroundNextFrame(int* step) {
     *step = 1;
     co_await NextFrame();
     *step = 2;
 }
 
-Task<int> ReturnAt(int value, int framesToWait)
-{
+Task<int> ReturnAt(int value, int framesToWait) {
     for (int i = 0; i < framesToWait; ++i)
         co_await NextFrame();
     co_return value;
 }
 
-Task<int> ThrowAfterFrames(int framesToWait, std::string message)
-{
+Task<int> ThrowAfterFrames(int framesToWait, std::string message) {
     for (int i = 0; i < framesToWait; ++i)
         co_await NextFrame();
     throw std::runtime_error(message);
 }
 
-Task<> ThrowVoidAfterFrame(std::string message)
-{
+Task<> ThrowVoidAfterFrame(std::string message) {
     co_await NextFrame();
     throw std::runtime_error(message);
 }
 
-TEST_F(TaskBasics, RunsSynchronouslyUpToItsFirstSuspension)
-{
+TEST_F(TaskBasics, RunsSynchronouslyUpToItsFirstSuspension) {
     int step = 0;
     Task<> t = MarkAroundNextFrame(&step);
     EXPECT_EQ(step, 1);
@@ -56,8 +51,7 @@ TEST_F(TaskBasics, RunsSynchronouslyUpToItsFirstSuspension)
     EXPECT_TRUE(t.IsCompletedSuccessfully());
 }
 
-TEST_F(TaskBasics, OutcomeTable)
-{
+TEST_F(TaskBasics, OutcomeTable) {
     struct Case {
         const char* name;
         int frames;
@@ -89,17 +83,23 @@ TEST_F(TaskBasics, OutcomeTable)
         EXPECT_EQ(t.IsFaulted(), c.status == TaskStatus::Faulted);
         EXPECT_EQ(t.IsCanceled(), c.status == TaskStatus::Canceled);
         switch (c.status) {
-        case TaskStatus::Succeeded: EXPECT_EQ(t.Result(), 4); break;
-        case TaskStatus::Faulted: EXPECT_THROW((void)t.Result(), std::runtime_error); break;
-        case TaskStatus::Canceled: EXPECT_THROW((void)t.Result(), OperationCanceledException); break;
-        case TaskStatus::Pending: break;
+        case TaskStatus::Succeeded:
+            EXPECT_EQ(t.Result(), 4);
+            break;
+        case TaskStatus::Faulted:
+            EXPECT_THROW((void)t.Result(), std::runtime_error);
+            break;
+        case TaskStatus::Canceled:
+            EXPECT_THROW((void)t.Result(), OperationCanceledException);
+            break;
+        case TaskStatus::Pending:
+            break;
         }
     }
     EXPECT_TRUE(unobserved.empty()); // every error above was read through Result()
 }
 
-TEST_F(TaskBasics, AwaiterReceivesTheAwaitedTasksException)
-{
+TEST_F(TaskBasics, AwaiterReceivesTheAwaitedTasksException) {
     std::string caught;
     auto outer = [](std::string* caught) -> Task<int> {
         try {
@@ -116,8 +116,7 @@ TEST_F(TaskBasics, AwaiterReceivesTheAwaitedTasksException)
     EXPECT_TRUE(unobserved.empty());
 }
 
-TEST_F(TaskBasics, UncaughtAwaitedExceptionFaultsTheAwaiterToo)
-{
+TEST_F(TaskBasics, UncaughtAwaitedExceptionFaultsTheAwaiterToo) {
     auto outer = []() -> Task<> { co_await ThrowAfterFrames(1, "deep"); }();
     Frame();
     ASSERT_TRUE(outer.IsFaulted());
@@ -125,8 +124,7 @@ TEST_F(TaskBasics, UncaughtAwaitedExceptionFaultsTheAwaiterToo)
     EXPECT_TRUE(unobserved.empty()); // the inner error was observed by the awaiter
 }
 
-TEST_F(TaskBasics, DroppedHandleLetsTheTaskRunToItsEnd)
-{
+TEST_F(TaskBasics, DroppedHandleLetsTheTaskRunToItsEnd) {
     int step = 0;
     (void)MarkAroundNextFrame(&step);
     EXPECT_EQ(step, 1);
@@ -135,15 +133,13 @@ TEST_F(TaskBasics, DroppedHandleLetsTheTaskRunToItsEnd)
     EXPECT_TRUE(unobserved.empty());
 }
 
-TEST_F(TaskBasics, ErrorOfADroppedTaskGoesToTheUnobservedHandlerOnce)
-{
+TEST_F(TaskBasics, ErrorOfADroppedTaskGoesToTheUnobservedHandlerOnce) {
     (void)ThrowVoidAfterFrame("nobody listened");
     Frames(3);
     EXPECT_EQ(UnobservedMessages(), std::vector<std::string>{"nobody listened"});
 }
 
-TEST_F(TaskBasics, ErrorIsReportedWhenTheLastHandleGoesWithoutReadingIt)
-{
+TEST_F(TaskBasics, ErrorIsReportedWhenTheLastHandleGoesWithoutReadingIt) {
     std::optional<Task<>> kept = ThrowVoidAfterFrame("kept but unread");
     Frame();
     EXPECT_TRUE(kept->IsFaulted()); // looking at the status does not observe the error
@@ -152,8 +148,7 @@ TEST_F(TaskBasics, ErrorIsReportedWhenTheLastHandleGoesWithoutReadingIt)
     EXPECT_EQ(UnobservedMessages(), std::vector<std::string>{"kept but unread"});
 }
 
-TEST_F(TaskBasics, ReadErrorsAreNotReported)
-{
+TEST_F(TaskBasics, ReadErrorsAreNotReported) {
     {
         Task<> viaResult = ThrowVoidAfterFrame("a");
         Task<> viaException = ThrowVoidAfterFrame("b");
@@ -164,8 +159,7 @@ TEST_F(TaskBasics, ReadErrorsAreNotReported)
     EXPECT_TRUE(unobserved.empty());
 }
 
-TEST_F(TaskBasics, ForgottenTaskErrorReachesTheHandler)
-{
+TEST_F(TaskBasics, ForgottenTaskErrorReachesTheHandler) {
     ThrowVoidAfterFrame("later").Forget();
     ThrowAfterFrames(0, "at once").Forget();
     EXPECT_EQ(UnobservedMessages(), std::vector<std::string>{"at once"});
@@ -173,11 +167,11 @@ TEST_F(TaskBasics, ForgottenTaskErrorReachesTheHandler)
     EXPECT_EQ(UnobservedMessages(), (std::vector<std::string>{"at once", "later"}));
 }
 
-TEST_F(TaskBasics, DefaultUnobservedHandlerLogsToTheEngineDebugLog)
-{
+TEST_F(TaskBasics, DefaultUnobservedHandlerLogsToTheEngineDebugLog) {
     std::vector<std::pair<engine::Debug::Level, std::string>> lines;
-    const auto sink = engine::Debug::AddSink(
-        [&lines](engine::Debug::Level level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
+    const auto sink = engine::Debug::AddSink([&lines](engine::Debug::Level level, std::string_view text) {
+        lines.emplace_back(level, std::string(text));
+    });
     auto captured = SetUnobservedExceptionHandler({}); // empty = the default handler
     ThrowVoidAfterFrame("logged by default").Forget();
     Frame();
@@ -189,8 +183,7 @@ TEST_F(TaskBasics, DefaultUnobservedHandlerLogsToTheEngineDebugLog)
     EXPECT_NE(lines[0].second.find("logged by default"), std::string::npos);
 }
 
-TEST_F(TaskBasics, SeveralAwaitersResumeInTheOrderTheyStartedWaiting)
-{
+TEST_F(TaskBasics, SeveralAwaitersResumeInTheOrderTheyStartedWaiting) {
     TaskCompletionSource<int> source;
     Task<int> shared = source.GetTask();
     std::vector<int> seen;
@@ -205,8 +198,7 @@ TEST_F(TaskBasics, SeveralAwaitersResumeInTheOrderTheyStartedWaiting)
     EXPECT_EQ(seen, (std::vector<int>{107, 207, 307}));
 }
 
-TEST_F(TaskBasics, AwaitingKeepsTheAwaitedTaskAliveWhenItsHandleIsDropped)
-{
+TEST_F(TaskBasics, AwaitingKeepsTheAwaitedTaskAliveWhenItsHandleIsDropped) {
     TaskCompletionSource<int> source;
     auto holder = std::make_unique<Task<int>>(source.GetTask());
     auto outer = [](const Task<int>* awaited) -> Task<int> { co_return co_await *awaited; }(holder.get());
@@ -215,8 +207,7 @@ TEST_F(TaskBasics, AwaitingKeepsTheAwaitedTaskAliveWhenItsHandleIsDropped)
     EXPECT_EQ(outer.Result(), 9);
 }
 
-TEST_F(TaskBasics, MoveOnlyResultsAreMovedOut)
-{
+TEST_F(TaskBasics, MoveOnlyResultsAreMovedOut) {
     auto make = []() -> Task<std::unique_ptr<int>> {
         co_await NextFrame();
         co_return std::make_unique<int>(5);
@@ -229,8 +220,7 @@ TEST_F(TaskBasics, MoveOnlyResultsAreMovedOut)
     EXPECT_EQ(outer.Result(), 5);
 }
 
-TEST_F(TaskBasics, CompletedFactories)
-{
+TEST_F(TaskBasics, CompletedFactories) {
     EXPECT_EQ(Task<int>::FromResult(3).Result(), 3);
     EXPECT_TRUE(Task<>::CompletedTask().IsCompletedSuccessfully());
     EXPECT_TRUE(Task<>::FromCanceled().IsCanceled());
@@ -240,8 +230,7 @@ TEST_F(TaskBasics, CompletedFactories)
     EXPECT_THROW((void)Task<int>::FromException(nullptr), std::invalid_argument);
 }
 
-TEST_F(TaskBasics, EmptyHandleRefusesUse)
-{
+TEST_F(TaskBasics, EmptyHandleRefusesUse) {
     Task<int> empty;
     EXPECT_FALSE(empty.IsValid());
     EXPECT_THROW((void)empty.IsCompleted(), std::logic_error);

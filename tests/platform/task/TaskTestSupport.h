@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace task::testing {
@@ -19,14 +20,13 @@ namespace task::testing {
 // captured instead of logged. Tear-down resets the runtime, which drops every wait a test left.
 class TaskTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         engine::Runtime::Reset();
         Scheduler::Install();
-        previousHandler_ = SetUnobservedExceptionHandler([this](const std::exception_ptr& e) { unobserved.push_back(e); });
+        previousHandler_ =
+            SetUnobservedExceptionHandler([this](const std::exception_ptr& e) { unobserved.push_back(e); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (auto id : hooks_)
             engine::PlayerLoop::RemoveHook(id);
         engine::Runtime::Reset();
@@ -38,14 +38,20 @@ protected:
     static std::int64_t FrameCount() { return engine::Time::frameCount(); }
 
     // A hook removed again at tear-down (hooks outlive Runtime::Reset).
-    void AddHook(engine::PlayerLoop::Phase phase, std::function<void()> fn)
-    {
+    void AddHook(engine::PlayerLoop::Phase phase, std::function<void()> fn) {
         hooks_.push_back(engine::PlayerLoop::AddHook(phase, std::move(fn)));
     }
 
+    // Runs `fn` from a Phase::Update hook of the next frame only, i.e. from inside a behaviour-like
+    // update that comes before the UpdateTasks pump.
+    void OnFirstUpdate(std::function<void()> fn) {
+        AddHook(engine::PlayerLoop::Phase::Update, [fn = std::move(fn), done = false]() mutable {
+            if (!std::exchange(done, true)) fn();
+        });
+    }
+
     // The what() of every captured unobserved error, in order.
-    std::vector<std::string> UnobservedMessages() const
-    {
+    std::vector<std::string> UnobservedMessages() const {
         std::vector<std::string> messages;
         for (const auto& e : unobserved) {
             try {

@@ -23,42 +23,55 @@ struct Stamp {
     bool operator==(const Stamp&) const = default;
 };
 
-Stamp Now() { return {engine::Time::frameCount(), PlayerLoop::CurrentPhase()}; }
+Stamp Now() {
+    return {engine::Time::frameCount(), PlayerLoop::CurrentPhase()};
+}
 
-const char* TimingName(Timing t)
-{
+const char* TimingName(Timing t) {
     switch (t) {
-    case Timing::FixedUpdate: return "FixedUpdate";
-    case Timing::Update: return "Update";
-    case Timing::LastOfFrame: return "LastOfFrame";
-    case Timing::Count: break;
+    case Timing::FixedUpdate:
+        return "FixedUpdate";
+    case Timing::Update:
+        return "Update";
+    case Timing::LastOfFrame:
+        return "LastOfFrame";
+    case Timing::Count:
+        break;
     }
     return "?";
 }
 
-Phase PhaseOf(Timing t)
-{
+Phase PhaseOf(Timing t) {
     switch (t) {
-    case Timing::FixedUpdate: return Phase::FixedUpdate;
-    case Timing::Update: return Phase::UpdateTasks;
-    case Timing::LastOfFrame: return Phase::LastTasks;
-    case Timing::Count: break;
+    case Timing::FixedUpdate:
+        return Phase::FixedUpdate;
+    case Timing::Update:
+        return Phase::UpdateTasks;
+    case Timing::LastOfFrame:
+        return Phase::LastTasks;
+    case Timing::Count:
+        break;
     }
     return Phase::Count;
 }
 
+// Records where the wait made by `wait()` resumes.
+template <class Wait>
+Task<> StampAfter(Wait wait, Stamp* resumed) {
+    co_await wait();
+    *resumed = Now();
+}
+
 // Gets onto `first` with a Yield, then records where `await second` resumes.
 template <class Second>
-Task<> AfterYield(Timing first, Second second, Stamp* before, Stamp* after)
-{
+Task<> AfterYield(Timing first, Second second, Stamp* before, Stamp* after) {
     co_await Yield(first);
     *before = Now();
     co_await second();
     *after = Now();
 }
 
-TEST_F(TimingTests, NextFrameNeverResumesInTheFrameItWasAwaitedIn)
-{
+TEST_F(TimingTests, NextFrameNeverResumesInTheFrameItWasAwaitedIn) {
     // Awaited from the pump of each timing, NextFrame must skip what is left of that frame, even the
     // later LastOfFrame pump that a Yield would reach.
     const Timing timings[] = {Timing::Update, Timing::LastOfFrame};
@@ -66,7 +79,8 @@ TEST_F(TimingTests, NextFrameNeverResumesInTheFrameItWasAwaitedIn)
         for (Timing to : timings) {
             SCOPED_TRACE(std::string(TimingName(from)) + " -> " + TimingName(to));
             Stamp before, after;
-            Task<> t = AfterYield(from, [to] { return NextFrame(to); }, &before, &after);
+            Task<> t = AfterYield(
+                from, [to] { return NextFrame(to); }, &before, &after);
             Frame();
             ASSERT_EQ(before.frame, FrameCount());
             EXPECT_FALSE(t.IsCompleted());
@@ -77,19 +91,11 @@ TEST_F(TimingTests, NextFrameNeverResumesInTheFrameItWasAwaitedIn)
     }
 }
 
-TEST_F(TimingTests, NextFrameAwaitedBeforeThePumpStillWaitsForTheNextFrame)
-{
+TEST_F(TimingTests, NextFrameAwaitedBeforeThePumpStillWaitsForTheNextFrame) {
     Stamp started, resumed;
-    bool once = true;
-    AddHook(Phase::Update, [&] {
-        if (!std::exchange(once, false))
-            return;
+    OnFirstUpdate([&] {
         started = Now();
-        [](Stamp* resumed) -> Task<> {
-            co_await NextFrame();
-            *resumed = Now();
-        }(&resumed)
-                                   .Forget();
+        StampAfter([] { return NextFrame(); }, &resumed).Forget();
     });
     Frame();
     EXPECT_EQ(resumed.frame, -1) << "resumed by the UpdateTasks pump of the frame it was awaited in";
@@ -97,20 +103,15 @@ TEST_F(TimingTests, NextFrameAwaitedBeforeThePumpStillWaitsForTheNextFrame)
     EXPECT_EQ(resumed, (Stamp{started.frame + 1, Phase::UpdateTasks}));
 }
 
-TEST_F(TimingTests, NextFrameAwaitedBetweenFramesResumesInTheNextOne)
-{
+TEST_F(TimingTests, NextFrameAwaitedBetweenFramesResumesInTheNextOne) {
     const std::int64_t start = FrameCount();
     Stamp resumed;
-    Task<> t = [](Stamp* resumed) -> Task<> {
-        co_await NextFrame();
-        *resumed = Now();
-    }(&resumed);
+    Task<> t = StampAfter([] { return NextFrame(); }, &resumed);
     Frame();
     EXPECT_EQ(resumed, (Stamp{start + 1, Phase::UpdateTasks}));
 }
 
-TEST_F(TimingTests, YieldResumesAtTheNextRunOfItsTiming)
-{
+TEST_F(TimingTests, YieldResumesAtTheNextRunOfItsTiming) {
     struct Case {
         Timing from, to;
         int frameDelta; // frames between the first and the second resumption
@@ -124,7 +125,8 @@ TEST_F(TimingTests, YieldResumesAtTheNextRunOfItsTiming)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(TimingName(c.from)) + " -> " + TimingName(c.to));
         Stamp before, after;
-        Task<> t = AfterYield(c.from, [to = c.to] { return Yield(to); }, &before, &after);
+        Task<> t = AfterYield(
+            c.from, [to = c.to] { return Yield(to); }, &before, &after);
         Frames(2);
         ASSERT_TRUE(t.IsCompleted());
         EXPECT_EQ(before.phase, PhaseOf(c.from));
@@ -132,8 +134,7 @@ TEST_F(TimingTests, YieldResumesAtTheNextRunOfItsTiming)
     }
 }
 
-TEST_F(TimingTests, UpdateResumptionsComeBeforeLastOfFrameOnesWithinAFrame)
-{
+TEST_F(TimingTests, UpdateResumptionsComeBeforeLastOfFrameOnesWithinAFrame) {
     std::vector<std::string> order;
     auto record = [](Timing timing, std::vector<std::string>* order) -> Task<> {
         co_await Yield(timing);
@@ -146,26 +147,17 @@ TEST_F(TimingTests, UpdateResumptionsComeBeforeLastOfFrameOnesWithinAFrame)
     EXPECT_EQ(order, (std::vector<std::string>{"Update@1", "LastOfFrame@1"}));
 }
 
-TEST_F(TimingTests, YieldFromABehaviourUpdateResumesInTheSameFrame)
-{
+TEST_F(TimingTests, YieldFromABehaviourUpdateResumesInTheSameFrame) {
     Stamp started, resumed;
-    bool once = true;
-    AddHook(Phase::Update, [&] {
-        if (!std::exchange(once, false))
-            return;
+    OnFirstUpdate([&] {
         started = Now();
-        [](Stamp* resumed) -> Task<> {
-            co_await Yield();
-            *resumed = Now();
-        }(&resumed)
-                                   .Forget();
+        StampAfter([] { return Yield(); }, &resumed).Forget();
     });
     Frame();
     EXPECT_EQ(resumed, (Stamp{started.frame, Phase::UpdateTasks}));
 }
 
-TEST_F(TimingTests, WaitsAddedDuringAPumpWaitForTheNextPump)
-{
+TEST_F(TimingTests, WaitsAddedDuringAPumpWaitForTheNextPump) {
     // A task that yields in a loop must make exactly one step per pump, however many times it yields.
     int steps = 0;
     Task<> t = [](int* steps) -> Task<> {
@@ -178,8 +170,7 @@ TEST_F(TimingTests, WaitsAddedDuringAPumpWaitForTheNextPump)
     EXPECT_EQ(steps, 5);
 }
 
-TEST_F(TimingTests, FrameStepsUntilDelayEnds)
-{
+TEST_F(TimingTests, FrameStepsUntilDelayEnds) {
     // dt = 0.1 s of real time per frame, time scale 0.2: scaled frames are 0.02 s long.
     struct Case {
         const char* name;
@@ -213,27 +204,18 @@ TEST_F(TimingTests, FrameStepsUntilDelayEnds)
     }
 }
 
-TEST_F(TimingTests, DelayDoesNotCountTheFrameItStartsIn)
-{
+TEST_F(TimingTests, DelayDoesNotCountTheFrameItStartsIn) {
     // Started from an Update hook, the frame's own delta was spent before the wait began.
-    std::int64_t started = -1, resumed = -1;
-    bool once = true;
-    AddHook(Phase::Update, [&] {
-        if (!std::exchange(once, false))
-            return;
-        started = FrameCount();
-        [](std::int64_t* resumed) -> Task<> {
-            co_await Delay(100);
-            *resumed = engine::Time::frameCount();
-        }(&resumed)
-                                   .Forget();
+    Stamp started, resumed;
+    OnFirstUpdate([&] {
+        started = Now();
+        StampAfter([] { return Delay(100); }, &resumed).Forget();
     });
     Frames(3, 0.1f);
-    EXPECT_EQ(resumed, started + 1);
+    EXPECT_EQ(resumed, (Stamp{started.frame + 1, Phase::UpdateTasks}));
 }
 
-TEST_F(TimingTests, DelaySecondsMatchesDelayInMilliseconds)
-{
+TEST_F(TimingTests, DelaySecondsMatchesDelayInMilliseconds) {
     Task<> t = []() -> Task<> { co_await DelaySeconds(0.5f, DelayType::UnscaledDeltaTime); }();
     Frames(4, 0.1f);
     EXPECT_FALSE(t.IsCompleted());
@@ -241,21 +223,18 @@ TEST_F(TimingTests, DelaySecondsMatchesDelayInMilliseconds)
     EXPECT_TRUE(t.IsCompleted());
 }
 
-TEST_F(TimingTests, DelayFrameCountsFrames)
-{
+TEST_F(TimingTests, DelayFrameCountsFrames) {
     struct Case {
         Timing timing;
         int frames;
     };
-    const Case cases[] = {{Timing::Update, 0}, {Timing::Update, 1}, {Timing::Update, 3}, {Timing::LastOfFrame, 2}};
+    const Case cases[] = {
+        {Timing::Update, 0}, {Timing::Update, 1}, {Timing::Update, 3}, {Timing::LastOfFrame, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(TimingName(c.timing)) + " x" + std::to_string(c.frames));
         const std::int64_t start = FrameCount();
         Stamp resumed;
-        Task<> t = [](int n, Timing timing, Stamp* resumed) -> Task<> {
-            co_await DelayFrame(n, timing);
-            *resumed = Now();
-        }(c.frames, c.timing, &resumed);
+        Task<> t = StampAfter([c] { return DelayFrame(c.frames, c.timing); }, &resumed);
         EXPECT_EQ(t.IsCompleted(), c.frames == 0);
         Frames(c.frames + 1);
         if (c.frames > 0) {
@@ -264,16 +243,15 @@ TEST_F(TimingTests, DelayFrameCountsFrames)
     }
 }
 
-TEST_F(TimingTests, DelayFrameFromThePumpOfItsTimingCountsTheNextFrames)
-{
+TEST_F(TimingTests, DelayFrameFromThePumpOfItsTimingCountsTheNextFrames) {
     Stamp before, after;
-    Task<> t = AfterYield(Timing::Update, [] { return DelayFrame(2); }, &before, &after);
+    Task<> t = AfterYield(
+        Timing::Update, [] { return DelayFrame(2); }, &before, &after);
     Frames(3);
     EXPECT_EQ(after.frame, before.frame + 2);
 }
 
-TEST_F(TimingTests, WaitUntilIsCheckedOnceAtTheAwaitThenOncePerFrame)
-{
+TEST_F(TimingTests, WaitUntilIsCheckedOnceAtTheAwaitThenOncePerFrame) {
     int calls = 0;
     bool ready = false;
     std::int64_t resumed = -1;
@@ -296,27 +274,17 @@ TEST_F(TimingTests, WaitUntilIsCheckedOnceAtTheAwaitThenOncePerFrame)
     EXPECT_EQ(calls, 6);
 }
 
-TEST_F(TimingTests, WaitUntilAlreadyTrueDoesNotSuspend)
-{
+TEST_F(TimingTests, WaitUntilAlreadyTrueDoesNotSuspend) {
     int calls = 0;
-    Task<> t = [](int* calls) -> Task<> {
-        co_await WaitUntil([calls] { return ++*calls > 0; });
-    }(&calls);
+    Task<> t = [](int* calls) -> Task<> { co_await WaitUntil([calls] { return ++*calls > 0; }); }(&calls);
     EXPECT_TRUE(t.IsCompletedSuccessfully());
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(TimingTests, WaitUntilStartedInAFrameIsNotCheckedTwiceInIt)
-{
+TEST_F(TimingTests, WaitUntilStartedInAFrameIsNotCheckedTwiceInIt) {
     int calls = 0;
-    bool once = true;
-    AddHook(Phase::Update, [&] {
-        if (!std::exchange(once, false))
-            return;
-        [](int* calls) -> Task<> {
-            co_await WaitUntil([calls] { return ++*calls > 100; });
-        }(&calls)
-                              .Forget();
+    OnFirstUpdate([&] {
+        [](int* calls) -> Task<> { co_await WaitUntil([calls] { return ++*calls > 100; }); }(&calls).Forget();
     });
     Frame();
     EXPECT_EQ(calls, 1);
@@ -324,13 +292,11 @@ TEST_F(TimingTests, WaitUntilStartedInAFrameIsNotCheckedTwiceInIt)
     EXPECT_EQ(calls, 2);
 }
 
-TEST_F(TimingTests, WaitUntilPredicateErrorIsRethrownAtTheAwait)
-{
+TEST_F(TimingTests, WaitUntilPredicateErrorIsRethrownAtTheAwait) {
     int calls = 0;
     Task<> t = [](int* calls) -> Task<> {
         co_await WaitUntil([calls]() -> bool {
-            if (++*calls == 3)
-                throw std::runtime_error("predicate failed");
+            if (++*calls == 3) throw std::runtime_error("predicate failed");
             return false;
         });
     }(&calls);
@@ -339,8 +305,7 @@ TEST_F(TimingTests, WaitUntilPredicateErrorIsRethrownAtTheAwait)
     EXPECT_THROW(t.Result(), std::runtime_error);
 }
 
-TEST_F(TimingTests, FixedUpdateTimingResumesOncePerFixedStep)
-{
+TEST_F(TimingTests, FixedUpdateTimingResumesOncePerFixedStep) {
     // 0.1 s frames, 0.02 s fixed steps: five steps per frame, none at time scale 0.
     int steps = 0;
     Task<> t = [](int* steps) -> Task<> {
@@ -357,8 +322,7 @@ TEST_F(TimingTests, FixedUpdateTimingResumesOncePerFixedStep)
     EXPECT_EQ(steps, 5);
 }
 
-TEST_F(TimingTests, FixedUpdateDelayCountsFixedSteps)
-{
+TEST_F(TimingTests, FixedUpdateDelayCountsFixedSteps) {
     Task<> scaled = []() -> Task<> { co_await Delay(100, DelayType::DeltaTime, Timing::FixedUpdate); }();
     Task<> frames = []() -> Task<> { co_await DelayFrame(7, Timing::FixedUpdate); }();
     Frame(0.1f); // 5 steps of 0.02 s

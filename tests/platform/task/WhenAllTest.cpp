@@ -14,34 +14,30 @@ namespace {
 
 using WhenAllTests = TaskTest;
 
-Task<int> ValueAfter(int value, int frames)
-{
+Task<int> ValueAfter(int value, int frames) {
     co_await DelayFrame(frames);
     co_return value;
 }
 
-Task<int> FailAfter(std::string message, int frames)
-{
+Task<int> FailAfter(std::string message, int frames) {
     co_await DelayFrame(frames);
     throw std::runtime_error(message);
 }
 
-Task<> VoidAfter(int frames, int* done)
-{
+Task<> VoidAfter(int frames, int* done) {
     co_await DelayFrame(frames);
     ++*done;
 }
 
-Task<> VoidFailAfter(std::string message, int frames)
-{
+Task<> VoidFailAfter(std::string message, int frames) {
     co_await DelayFrame(frames);
     throw std::runtime_error(message);
 }
 
-TEST_F(WhenAllTests, ResultsComeInTaskOrderWhenTheLastOneFinishes)
-{
+TEST_F(WhenAllTests, ResultsComeInTaskOrderWhenTheLastOneFinishes) {
     // The slowest task is in the middle: results keep list order, not completion order.
-    Task<std::vector<int>> all = WhenAll(std::vector<Task<int>>{ValueAfter(1, 1), ValueAfter(2, 3), ValueAfter(3, 0)});
+    Task<std::vector<int>> all =
+        WhenAll(std::vector<Task<int>>{ValueAfter(1, 1), ValueAfter(2, 3), ValueAfter(3, 0)});
     Frames(2);
     EXPECT_FALSE(all.IsCompleted());
     Frame();
@@ -49,19 +45,17 @@ TEST_F(WhenAllTests, ResultsComeInTaskOrderWhenTheLastOneFinishes)
     EXPECT_EQ(all.Result(), (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(WhenAllTests, EmptyListCompletesAtOnce)
-{
+TEST_F(WhenAllTests, EmptyListCompletesAtOnce) {
     EXPECT_TRUE(WhenAll(std::vector<Task<int>>{}).Result().empty());
     EXPECT_TRUE(WhenAll(std::vector<Task<>>{}).IsCompletedSuccessfully());
     EXPECT_TRUE(WhenAll().IsCompletedSuccessfully());
 }
 
-TEST_F(WhenAllTests, FirstErrorInListOrderPropagatesAfterAllFinish)
-{
+TEST_F(WhenAllTests, FirstErrorInListOrderPropagatesAfterAllFinish) {
     // "second" fails first in time, "first" comes first in the list; a slow task keeps running.
     Task<int> slow = ValueAfter(9, 4);
-    Task<std::vector<int>> all =
-        WhenAll(std::vector<Task<int>>{ValueAfter(1, 1), FailAfter("first", 3), FailAfter("second", 2), slow});
+    Task<std::vector<int>> all = WhenAll(
+        std::vector<Task<int>>{ValueAfter(1, 1), FailAfter("first", 3), FailAfter("second", 2), slow});
     Frames(3);
     EXPECT_FALSE(all.IsCompleted()) << "must wait for the slow task too";
     Frame();
@@ -76,8 +70,7 @@ TEST_F(WhenAllTests, FirstErrorInListOrderPropagatesAfterAllFinish)
     EXPECT_TRUE(unobserved.empty()) << "WhenAll observed every error";
 }
 
-TEST_F(WhenAllTests, VoidTasksVectorAndVariadic)
-{
+TEST_F(WhenAllTests, VoidTasksVectorAndVariadic) {
     int done = 0;
     Task<> fromVector = WhenAll(std::vector<Task<>>{VoidAfter(1, &done), VoidAfter(2, &done)});
     Task<> a = VoidAfter(1, &done);
@@ -90,8 +83,7 @@ TEST_F(WhenAllTests, VoidTasksVectorAndVariadic)
     EXPECT_EQ(done, 5);
 }
 
-TEST_F(WhenAllTests, VoidFailureAndCancellation)
-{
+TEST_F(WhenAllTests, VoidFailureAndCancellation) {
     int done = 0;
     Task<> failed = WhenAll(VoidAfter(2, &done), VoidFailAfter("void failed", 1));
     Task<> canceled = WhenAll(Task<>::FromCanceled(), VoidAfter(1, &done));
