@@ -61,11 +61,7 @@ void ForEachBehaviour(bool enabledOnly, F&& call) {
         Behaviour* b = ref.get();
         if (!b || !b->gameObject()->activeInHierarchy()) continue;
         if (enabledOnly && !b->isActiveAndEnabled()) continue;
-        try {
-            call(*b);
-        } catch (...) {
-            Debug::LogException(std::current_exception());
-        }
+        Debug::Guarded([&] { call(*b); });
     }
 }
 

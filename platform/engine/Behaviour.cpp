@@ -22,17 +22,19 @@ void Behaviour::SetEnabled(bool enabled) {
 void Behaviour::Refresh() {
     GameObject* go = gameObject();
     const bool active = go && go->activeInHierarchy() && !destroyedCalled_;
+    // Lifecycle callbacks run from AddComponent, SetActive and the end-of-frame release: an
+    // exception in one is logged so that the caller (often the loop itself) carries on.
     if (active && !awoken_) {
         awoken_ = true;
-        Awake();
+        Debug::Guarded([this] { Awake(); });
     }
     const bool want = active && enabled_ && go->activeInHierarchy();
     if (want == enabledAndActive_) return;
     enabledAndActive_ = want;
     if (want) {
-        OnEnable();
+        Debug::Guarded([this] { OnEnable(); });
     } else {
-        OnDisable();
+        Debug::Guarded([this] { OnDisable(); });
     }
 }
 
@@ -40,11 +42,11 @@ void Behaviour::Destroyed() {
     if (destroyedCalled_) return;
     if (enabledAndActive_) {
         enabledAndActive_ = false;
-        OnDisable();
+        Debug::Guarded([this] { OnDisable(); });
     }
     destroyedCalled_ = true;
     StopAllCoroutines();
-    if (awoken_) OnDestroy();
+    if (awoken_) Debug::Guarded([this] { OnDestroy(); });
 }
 
 namespace {
@@ -55,15 +57,6 @@ struct Lists {
 Lists& L() {
     static Lists lists;
     return lists;
-}
-
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        Debug::LogException(std::current_exception());
-    }
 }
 
 void Compact(std::vector<Behaviour*>& list) { std::erase(list, nullptr); }
@@ -98,7 +91,7 @@ void BehaviourRegistry::RunStarts() {
         b->started_ = true;
         l.pendingStart[i] = nullptr;
         startedAny = true;
-        Guarded([b] { b->Start(); });
+        Debug::Guarded([b] { b->Start(); });
     }
     if (startedAny || l.dirty) Compact(l.pendingStart);
 }
@@ -110,7 +103,7 @@ void BehaviourRegistry::RunList(std::vector<Behaviour*>& list) {
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = list[i];
         if (!b || !b->enabledAndActive_ || !b->started_) continue;
-        Guarded([b] { (b->*Callback)(); });
+        Debug::Guarded([b] { (b->*Callback)(); });
     }
 }
 

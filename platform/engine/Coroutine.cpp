@@ -66,7 +66,7 @@ std::suspend_always IEnumerator::promise_type::yield_value(IEnumerator&& nested)
     return {};
 }
 std::suspend_always IEnumerator::promise_type::yield_value(Coroutine* routine) noexcept {
-    current = YieldValue{YieldValue::Kind::Routine, 0.0, {}, routine};
+    current = YieldValue{YieldValue::Kind::Routine, 0.0, {}, Ref<Coroutine>(routine)};
     return {};
 }
 
@@ -154,6 +154,7 @@ bool Coroutine::WaitOver() const {
 
 void Coroutine::Step() {
     running_ = true;
+    steppedFrame_ = Time::frameCount();
     try {
         while (!finished_ && !stack_.empty()) {
             IEnumerator& top = stack_.back();
@@ -179,15 +180,27 @@ void Coroutine::Step() {
     if (!finished_ && stack_.empty()) Finish();
 }
 
+bool Coroutine::Advance() {
+    if (finished_ || stack_.empty() || steppedFrame_ == Time::frameCount()) return false;
+    if (!WaitOver()) return false;
+    Step();
+    return finished_;
+}
+
 void Coroutine::RunAll() {
     auto& list = R().running;
     // Routines started during this pass wait for the next one.
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Coroutine* c = list[i];
-        if (c->finished_ || c->stack_.empty()) continue;
-        if (c->stack_.back().Current().kind == YieldValue::Kind::Nested) continue;
-        if (c->WaitOver()) c->Step();
+    bool ended = false;
+    for (std::size_t i = 0; i < count; ++i) ended |= list[i]->Advance();
+    // Routines waiting on one that ended in this pass (earlier in the list than it) go on now,
+    // in the same frame, as do routines waiting on those.
+    while (ended) {
+        ended = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            Coroutine* c = list[i];
+            if (!c->finished_ && c->stack_.back().Current().kind == YieldValue::Kind::Routine) ended |= c->Advance();
+        }
     }
     // Let go of the routines that ended: their Refs read null from here on.
     std::size_t kept = 0;

@@ -3,6 +3,7 @@
 #include "platform/engine/Object.h"
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -33,7 +34,9 @@ struct YieldValue {
     Kind kind = Kind::None;
     double wakeAt = 0.0; // Seconds / SecondsRealtime: the clock value to wake at
     std::function<bool()> predicate;
-    Coroutine* routine = nullptr; // Routine: the started routine being waited for
+    // Routine: the started routine being waited for. A Ref, because the runner lets a finished
+    // routine go while others may still be waiting on it.
+    Ref<Coroutine> routine;
 
     bool isNull() const { return kind == Kind::None; }
 };
@@ -119,7 +122,9 @@ public:
     static void Stop(Coroutine* routine);
     static void StopAll(Behaviour* host);
     // Advances every running routine whose wait is over; the loop calls it once per frame in the
-    // UpdateRoutines phase.
+    // UpdateRoutines phase. A routine steps at most once per frame, so one started during this
+    // frame's Update that yields null resumes next frame; one waiting on another routine resumes
+    // in the pass where that routine ends.
     static void RunAll();
     static int runningCount();
 
@@ -133,8 +138,12 @@ private:
     bool WaitOver() const;
     void Finish();
 
+    // Steps the routine if its wait is over and it has not stepped this frame; true if it ended.
+    bool Advance();
+
     std::vector<IEnumerator> stack_; // [0] is the started routine, back() the innermost one
     Behaviour* host_ = nullptr;
+    std::int64_t steppedFrame_ = -1; // Time::frameCount() of the latest step
     bool finished_ = false;
     bool running_ = false;
 };

@@ -21,6 +21,17 @@ public:
     // Writes "<what()>" of the exception at error level (or a fixed text for non-std exceptions).
     static void LogException(const std::exception_ptr& error);
 
+    // Runs `f`; an exception it throws is logged instead of propagating. The loop wraps every
+    // game callback in it, so one failing behaviour or hook never stops the others.
+    template <class F>
+    static void Guarded(F&& f) {
+        try {
+            f();
+        } catch (...) {
+            LogException(std::current_exception());
+        }
+    }
+
     static SinkId AddSink(Sink sink);
     static void RemoveSink(SinkId id);
 

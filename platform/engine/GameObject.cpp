@@ -155,18 +155,20 @@ GameObject* GameObject::CloneTree(const GameObject& original, Transform* parent,
     copy->transform_->localScale_ = original.transform_->localScale_;
     map.emplace_back(&original, copy);
     map.emplace_back(original.transform_, copy->transform_);
-    if (parent) {
-        copy->parent_ = parent->gameObject();
-        copy->parent_->children_.emplace_back(copy);
-    } else {
-        scene->roots_.emplace_back(copy);
-    }
     for (const auto& c : original.components_) {
         if (c.get() == original.transform_ || c->IsDestroying()) continue;
         if (Component* cloned = c->CloneInto(*copy)) map.emplace_back(c.get(), cloned);
     }
     for (const auto& child : original.children_) {
         if (!child->IsDestroying()) CloneTree(*child, copy->transform_, scene, map);
+    }
+    // Attached only once its subtree is copied: the parent may lie inside the original tree (an
+    // object cloned under itself), whose child lists the walk above must not see growing.
+    if (parent) {
+        copy->parent_ = parent->gameObject();
+        copy->parent_->children_.emplace_back(copy);
+    } else {
+        scene->roots_.emplace_back(copy);
     }
     return copy;
 }

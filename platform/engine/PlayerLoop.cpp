@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -55,13 +56,7 @@ void ApplyHookChanges() {
 void RunHooks(PlayerLoop::Phase phase) {
     LoopState& s = S();
     s.phase = phase;
-    for (auto& hook : s.hooks[static_cast<std::size_t>(phase)]) {
-        try {
-            hook.fn();
-        } catch (...) {
-            Debug::LogException(std::current_exception());
-        }
-    }
+    for (auto& hook : s.hooks[static_cast<std::size_t>(phase)]) Debug::Guarded(hook.fn);
 }
 
 } // namespace
@@ -91,7 +86,9 @@ void PlayerLoop::RunFrame(float realSeconds) {
     TimeState& t = Time::s;
 
     // 1. Time.
-    if (realSeconds < 0.0f) realSeconds = 0.0f;
+    // A negative, NaN or infinite measurement (clock jumps, a broken timer) counts as no time:
+    // one NaN would otherwise poison every clock value for the rest of the run.
+    if (!(realSeconds >= 0.0f) || realSeconds == std::numeric_limits<float>::infinity()) realSeconds = 0.0f;
     ++t.frameCount;
     t.realtime += realSeconds;
     t.unscaledDeltaTime = std::min(realSeconds, t.maximumDeltaTime);
