@@ -6,11 +6,15 @@
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +74,22 @@ private:
     }
     std::string label_;
 };
+
+inline ::testing::AssertionResult Near(const math::Vector3& actual, const math::Vector3& expected, float tolerance = 1e-4f) {
+    const float d = std::max({std::fabs(actual.x - expected.x), std::fabs(actual.y - expected.y),
+                              std::fabs(actual.z - expected.z)});
+    if (d <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not near ("
+                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+}
+
+// Same rotation (q and -q are the same rotation).
+inline ::testing::AssertionResult SameRotation(const math::Quaternion& actual, const math::Quaternion& expected,
+                                               float toleranceDegrees = 0.01f) {
+    const float angle = math::Quaternion::Angle(actual, expected);
+    if (angle <= toleranceDegrees) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "rotations differ by " << angle << " degrees";
+}
 
 // Starts every test from a clean runtime, captures the engine log, and removes the loop hooks the
 // test added (hooks outlive Runtime::Reset by design).
