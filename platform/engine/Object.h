@@ -39,6 +39,8 @@ protected:
     virtual void ReleaseNow() = 0;
 
     void MarkDestroying() { destroying_ = true; }
+    // For objects that refuse to be released on their own (ReleaseNow does nothing).
+    void CancelDestroying() { destroying_ = false; }
 
 private:
     friend class RefBase;

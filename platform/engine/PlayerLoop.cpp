@@ -18,6 +18,7 @@ struct Hook {
     PlayerLoop::HookId id;
     int order;
     std::function<void()> fn;
+    bool removed = false; // skipped from now on, erased between frames
 };
 
 constexpr std::size_t kPhases = static_cast<std::size_t>(PlayerLoop::Phase::Count);
@@ -25,7 +26,7 @@ constexpr std::size_t kPhases = static_cast<std::size_t>(PlayerLoop::Phase::Coun
 struct LoopState {
     std::array<std::vector<Hook>, kPhases> hooks;
     std::vector<std::pair<PlayerLoop::Phase, Hook>> added;
-    std::vector<PlayerLoop::HookId> removed;
+    bool removedAny = false;
     PlayerLoop::HookId nextId = 1;
     PlayerLoop::Phase phase = PlayerLoop::Phase::Count;
     bool inFrame = false;
@@ -47,16 +48,18 @@ void ApplyHookChanges() {
         list.insert(at, std::move(hook));
     }
     s.added.clear();
-    for (auto id : s.removed) {
-        for (auto& list : s.hooks) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+    if (s.removedAny) {
+        for (auto& list : s.hooks) std::erase_if(list, [](const Hook& h) { return h.removed; });
+        s.removedAny = false;
     }
-    s.removed.clear();
 }
 
 void RunHooks(PlayerLoop::Phase phase) {
     LoopState& s = S();
     s.phase = phase;
-    for (auto& hook : s.hooks[static_cast<std::size_t>(phase)]) Debug::Guarded(hook.fn);
+    for (auto& hook : s.hooks[static_cast<std::size_t>(phase)]) {
+        if (!hook.removed) Debug::Guarded(hook.fn);
+    }
 }
 
 } // namespace
@@ -71,7 +74,17 @@ PlayerLoop::HookId PlayerLoop::AddHook(Phase phase, std::function<void()> fn, in
 
 void PlayerLoop::RemoveHook(HookId id) {
     LoopState& s = S();
-    s.removed.push_back(id);
+    // Flagged rather than erased: the hook may be the one running now, and its owner may be gone
+    // the moment this returns, so it must not be called again even later in this frame.
+    std::erase_if(s.added, [id](const auto& entry) { return entry.second.id == id; });
+    for (auto& list : s.hooks) {
+        for (auto& hook : list) {
+            if (hook.id == id) {
+                hook.removed = true;
+                s.removedAny = true;
+            }
+        }
+    }
     if (!s.inFrame) ApplyHookChanges();
 }
 

@@ -44,8 +44,9 @@ public:
 
     using HookId = std::uint32_t;
 
-    // Hooks are long-lived: modules add them once. Adding or removing a hook while the loop runs
-    // takes effect from the next frame.
+    // Hooks are long-lived: modules add them once. A hook added while the loop runs is called from
+    // the next frame; a removed hook is never called again, from the moment it is removed (it may
+    // remove itself).
     static HookId AddHook(Phase phase, std::function<void()> fn, int order = 0);
     static void RemoveHook(HookId id);
 

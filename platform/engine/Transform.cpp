@@ -221,4 +221,9 @@ void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt
 
 void Transform::RequestDestroy() { Debug::LogError("a Transform cannot be destroyed on its own: destroy " + name()); }
 
+void Transform::ReleaseNow() {
+    CancelDestroying();
+    RequestDestroy();
+}
+
 } // namespace engine

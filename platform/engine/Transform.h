@@ -78,8 +78,10 @@ public:
     static std::uint64_t ChangeCount() { return changeCount_; }
 
 protected:
-    // A Transform lives exactly as long as its GameObject: destroying it alone is refused.
+    // A Transform lives exactly as long as its GameObject: destroying it alone, deferred or
+    // immediate, is refused with an error.
     void RequestDestroy() override;
+    void ReleaseNow() override;
 
 private:
     friend class GameObject;

@@ -73,6 +73,35 @@ TEST_F(FrameLoopTest, HookAddedDuringAFrameRunsFromTheNextFrame) {
     EXPECT_EQ(Journal::Count("new"), 1);
 }
 
+TEST_F(FrameLoopTest, RemovedHookIsNotCalledAgainEvenLaterInTheSameFrame) {
+    // The owner of the late hook goes away during Update and removes its hook on the way.
+    const auto late = PlayerLoop::AddHook(Phase::LateUpdate, [] { Journal::Add("late"); });
+    Hook(Phase::Update, [late] { PlayerLoop::RemoveHook(late); });
+    Frame();
+    EXPECT_EQ(Journal::Count("late"), 0);
+}
+
+TEST_F(FrameLoopTest, HookCanRemoveItselfAndLaterHooksStillRun) {
+    engine::PlayerLoop::HookId self = 0;
+    self = PlayerLoop::AddHook(Phase::Update, [&self] {
+        Journal::Add("once");
+        PlayerLoop::RemoveHook(self);
+    });
+    JournalHook(Phase::Update, "after");
+    Frames(3);
+    EXPECT_EQ(Journal::Count("once"), 1);
+    EXPECT_EQ(Journal::Count("hook:after"), 3);
+}
+
+TEST_F(FrameLoopTest, HookAddedAndRemovedInTheSameFrameNeverRuns) {
+    Hook(Phase::Update, [] {
+        const auto id = PlayerLoop::AddHook(Phase::LateUpdate, [] { Journal::Add("never"); });
+        PlayerLoop::RemoveHook(id);
+    });
+    Frames(2);
+    EXPECT_EQ(Journal::Count("never"), 0);
+}
+
 TEST_F(FrameLoopTest, CurrentPhaseTellsWhereCodeIsCalledFrom) {
     std::vector<Phase> seen;
     Hook(Phase::PhysicsStep, [&] { seen.push_back(PlayerLoop::CurrentPhase()); });

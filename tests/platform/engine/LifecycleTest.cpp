@@ -132,6 +132,17 @@ TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsAndUpdatesFromTheNextFrame
     EXPECT_EQ(Journal::With("n:"), (Lines{"n:Awake", "n:OnEnable", "n:Start", "n:Update", "n:LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, BehaviourAddedDuringAFixedStepStartsAndUpdatesThatFrame) {
+    bool spawned = false;
+    Hook(engine::PlayerLoop::Phase::FixedUpdate, [&] {
+        if (spawned) return;
+        spawned = true;
+        Make("new")->AddComponent<Recorder>("n");
+    });
+    Frame(0.02f);
+    EXPECT_EQ(Journal::With("n:"), (Lines{"n:Awake", "n:OnEnable", "n:Start", "n:Update", "n:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, UpdatesFollowRegistrationOrder) {
     for (const char* label : {"c", "a", "b"}) Make(label)->AddComponent<Recorder>(label);
     Journal::Clear();

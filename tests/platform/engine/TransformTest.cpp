@@ -270,7 +270,9 @@ TEST_F(TransformTest, TransformCannotBeDestroyedAlone) {
     GameObject* go = Make("go");
     engine::Object::Destroy(go->transform());
     Frame();
-    EXPECT_EQ(errors_.size(), 1u);
+    engine::Object::DestroyImmediate(go->transform());
+    EXPECT_EQ(errors_.size(), 2u);
+    EXPECT_FALSE(go->transform()->IsDestroying());
     EXPECT_EQ(go->GetComponent<Transform>(), go->transform());
 }
 
