@@ -9,9 +9,13 @@ namespace fw {
 
 EntityLogic::~EntityLogic() = default;
 
-const std::string& EntityLogic::Name() const { return gameObject()->name(); }
+const std::string& EntityLogic::Name() const {
+    return gameObject()->name();
+}
 
-void EntityLogic::SetName(std::string_view name) { gameObject()->SetName(name); }
+void EntityLogic::SetName(std::string_view name) {
+    gameObject()->SetName(name);
+}
 
 void EntityLogic::SetVisible(bool visible) {
     if (!available_) {
@@ -67,6 +71,8 @@ void EntityLogic::OnDetachFrom(EntityLogic* /*parentEntity*/, const UserData& /*
 
 void EntityLogic::OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}
 
-void EntityLogic::InternalSetVisible(bool visible) { gameObject()->SetActive(visible); }
+void EntityLogic::InternalSetVisible(bool visible) {
+    gameObject()->SetActive(visible);
+}
 
 } // namespace fw

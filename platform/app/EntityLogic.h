@@ -46,9 +46,11 @@ public:
     virtual void OnRecycle();
     virtual void OnShow(const UserData& userData);
     virtual void OnHide(bool isShutdown, const UserData& userData);
-    virtual void OnAttached(EntityLogic* childEntity, engine::Transform* parentTransform, const UserData& userData);
+    virtual void OnAttached(EntityLogic* childEntity, engine::Transform* parentTransform,
+                            const UserData& userData);
     virtual void OnDetached(EntityLogic* childEntity, const UserData& userData);
-    virtual void OnAttachTo(EntityLogic* parentEntity, engine::Transform* parentTransform, const UserData& userData);
+    virtual void OnAttachTo(EntityLogic* parentEntity, engine::Transform* parentTransform,
+                            const UserData& userData);
     virtual void OnDetachFrom(EntityLogic* parentEntity, const UserData& userData);
     virtual void OnUpdate(float elapseSeconds, float realElapseSeconds);
 

@@ -29,9 +29,11 @@ public:
     static EventHandler Bind(C* object) {
         using Traits = MemberTraits<decltype(Method)>;
         static_assert(Traits::valid, "Bind<&C::M> needs a member function void(const void*, TArgs&)");
-        static_assert(std::is_base_of_v<typename Traits::Class, C>, "the object must be of the method's class");
+        static_assert(std::is_base_of_v<typename Traits::Class, C>,
+                      "the object must be of the method's class");
         using Owner = typename Traits::Class;
-        return EventHandler(&CallMember<Owner, Method>, const_cast<void*>(static_cast<const void*>(static_cast<Owner*>(object))));
+        return EventHandler(&CallMember<Owner, Method>,
+                            const_cast<void*>(static_cast<const void*>(static_cast<Owner*>(object))));
     }
 
     // A free or static function `void F(const void* sender, TArgs& e)`.

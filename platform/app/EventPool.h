@@ -162,7 +162,8 @@ public:
     // delivery in progress simply ends.
     void Shutdown() {
         Clear();
-        for (auto& entry : m_EventHandlers) entry.second.DeleteAll();
+        for (auto& entry : m_EventHandlers)
+            entry.second.DeleteAll();
         m_EventHandlers.clear();
         m_CachedNodes.clear();
         m_DefaultHandler = Handler();
@@ -188,8 +189,10 @@ private:
 
         void Append(const Handler& handler) {
             Node* node = new Node{handler, tail, nullptr};
-            if (tail) tail->next = node;
-            else head = node;
+            if (tail)
+                tail->next = node;
+            else
+                head = node;
             tail = node;
             ++count;
         }
@@ -236,7 +239,8 @@ private:
     private:
         void Grow() {
             std::vector<Event*> bigger(ring_.empty() ? 16 : ring_.size() * 2);
-            for (std::size_t i = 0; i < size_; ++i) bigger[i] = ring_[(head_ + i) & (ring_.size() - 1)];
+            for (std::size_t i = 0; i < size_; ++i)
+                bigger[i] = ring_[(head_ + i) & (ring_.size() - 1)];
             ring_.swap(bigger);
             head_ = 0;
         }

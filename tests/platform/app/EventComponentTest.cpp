@@ -1,5 +1,5 @@
-#include "platform/app/ComponentRegistry.h"
 #include "platform/app/EventComponent.h"
+#include "platform/app/ComponentRegistry.h"
 #include "platform/app/ReferencePool.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerLoop.h"

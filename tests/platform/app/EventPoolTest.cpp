@@ -73,7 +73,9 @@ TEST(EventHandlerTest, HandlersOfTheSameMethodAndObjectCompareEqual) {
     EXPECT_TRUE(static_cast<bool>(Handler::Bind<&Listener::On>(&a)));
 }
 
-void FreeHandler(const void*, fw::GameEventArgs& e) { static_cast<ProbeEvent&>(e).payload += 100; }
+void FreeHandler(const void*, fw::GameEventArgs& e) {
+    static_cast<ProbeEvent&>(e).payload += 100;
+}
 void OtherFreeHandler(const void*, fw::GameEventArgs&) {}
 
 TEST(EventHandlerTest, FreeFunctionsCompareByFunction) {
@@ -117,10 +119,12 @@ TEST(EventPoolTest, FailureMessages) {
              p.Unsubscribe(7, b.handler());
          },
          "Event '7' not exists specified handler."},
-        {"unsubscribe from unknown id", kMulti, [](Pool& p, Listener& a, Listener&) { p.Unsubscribe(12, a.handler()); },
+        {"unsubscribe from unknown id", kMulti,
+         [](Pool& p, Listener& a, Listener&) { p.Unsubscribe(12, a.handler()); },
          "Event '12' not exists specified handler."},
         {"no handler in default mode", EventPoolMode::Default,
-         [](Pool& p, Listener&, Listener&) { p.FireNow(nullptr, MakeEvent(7)); }, "Event '7' not allow no handler."},
+         [](Pool& p, Listener&, Listener&) { p.FireNow(nullptr, MakeEvent(7)); },
+         "Event '7' not allow no handler."},
         {"queued event without handler", EventPoolMode::AllowMultiHandler,
          [](Pool& p, Listener&, Listener&) {
              p.Fire(nullptr, MakeEvent(9));
@@ -206,24 +210,34 @@ TEST(EventPoolTest, DeliveryToleratesUnsubscribingDuringTheWalk) {
         std::vector<std::string> secondDelivery;
     };
     const std::vector<Case> cases = {
-        {"in subscription order", [](Pool&, Listener&, Listener&, Listener&) {}, {"a:1", "b:1", "c:1"},
+        {"in subscription order",
+         [](Pool&, Listener&, Listener&, Listener&) {},
+         {"a:1", "b:1", "c:1"},
          {"a:2", "b:2", "c:2"}},
         {"a removes the next handler b",
-         [](Pool& p, Listener& a, Listener& b, Listener&) { a.during = [&p, &b] { p.Unsubscribe(1, b.handler()); }; },
-         {"a:1", "c:1"}, {"a:2", "c:2"}},
+         [](Pool& p, Listener& a, Listener& b, Listener&) {
+             a.during = [&p, &b] { p.Unsubscribe(1, b.handler()); };
+         },
+         {"a:1", "c:1"},
+         {"a:2", "c:2"}},
         {"b removes itself",
          [](Pool& p, Listener&, Listener& b, Listener&) {
              b.during = [&p, &b] { p.Unsubscribe(1, b.handler()); };
          },
-         {"a:1", "b:1", "c:1"}, {"a:2", "c:2"}},
+         {"a:1", "b:1", "c:1"},
+         {"a:2", "c:2"}},
         {"c, the last one, removes itself",
          [](Pool& p, Listener&, Listener&, Listener& c) {
              c.during = [&p, &c] { p.Unsubscribe(1, c.handler()); };
          },
-         {"a:1", "b:1", "c:1"}, {"a:2", "b:2"}},
+         {"a:1", "b:1", "c:1"},
+         {"a:2", "b:2"}},
         {"b removes a, which already ran",
-         [](Pool& p, Listener& a, Listener& b, Listener&) { b.during = [&p, &a] { p.Unsubscribe(1, a.handler()); }; },
-         {"a:1", "b:1", "c:1"}, {"b:2", "c:2"}},
+         [](Pool& p, Listener& a, Listener& b, Listener&) {
+             b.during = [&p, &a] { p.Unsubscribe(1, a.handler()); };
+         },
+         {"a:1", "b:1", "c:1"},
+         {"b:2", "c:2"}},
         {"a removes every handler",
          [](Pool& p, Listener& a, Listener& b, Listener& c) {
              a.during = [&p, &a, &b, &c] {
@@ -232,7 +246,8 @@ TEST(EventPoolTest, DeliveryToleratesUnsubscribingDuringTheWalk) {
                  p.Unsubscribe(1, a.handler());
              };
          },
-         {"a:1"}, {}},
+         {"a:1"},
+         {}},
         {"a subscribes d, which runs last in the same delivery",
          [](Pool& p, Listener& a, Listener&, Listener&) {
              static Listener d;
@@ -241,7 +256,8 @@ TEST(EventPoolTest, DeliveryToleratesUnsubscribingDuringTheWalk) {
                  if (!p.Check(1, d.handler())) p.Subscribe(1, d.handler());
              };
          },
-         {"a:1", "b:1", "c:1", "d:1"}, {"a:2", "b:2", "c:2", "d:2"}},
+         {"a:1", "b:1", "c:1", "d:1"},
+         {"a:2", "b:2", "c:2", "d:2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,7 +356,8 @@ TEST(EventPoolTest, ShutdownForgetsHandlersDefaultHandlerAndQueue) {
     EXPECT_EQ(pool.EventHandlerCount(), 0);
     EXPECT_EQ(pool.EventCount(), 0);
     // No handler and no default handler left: the strict pool complains.
-    EXPECT_EQ(ThrownMessage([&] { pool.FireNow(nullptr, MakeEvent(1, 2)); }), "Event '1' not allow no handler.");
+    EXPECT_EQ(ThrownMessage([&] { pool.FireNow(nullptr, MakeEvent(1, 2)); }),
+              "Event '1' not allow no handler.");
     EXPECT_TRUE(log.empty());
 }
 
@@ -354,7 +371,8 @@ TEST(EventPoolTest, EveryDeliveredEventAndQueueRecordGoesBackToThePool) {
     fw::ReferencePool::Add<Pool::Event>(5);
     const auto events = fw::ReferencePool::GetInfo<ProbeEvent>();
     const auto records = fw::ReferencePool::GetInfo<Pool::Event>();
-    for (int i = 0; i < 5; ++i) pool.Fire(nullptr, MakeEvent(1, i));
+    for (int i = 0; i < 5; ++i)
+        pool.Fire(nullptr, MakeEvent(1, i));
     pool.Update(0.0f, 0.0f);
     EXPECT_EQ(log.size(), 5u);
     for (const auto& [before, after] : {std::pair{events, fw::ReferencePool::GetInfo<ProbeEvent>()},
@@ -414,10 +432,12 @@ TEST(EventPoolTest, FireIsSafeFromOtherThreads) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&pool] {
-            for (int i = 0; i < kPerThread; ++i) pool.Fire(nullptr, MakeEvent(1, i));
+            for (int i = 0; i < kPerThread; ++i)
+                pool.Fire(nullptr, MakeEvent(1, i));
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(pool.EventCount(), kThreads * kPerThread);
     pool.Update(0.0f, 0.0f);
     EXPECT_EQ(delivered, kThreads * kPerThread);

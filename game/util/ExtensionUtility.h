@@ -1,0 +1,99 @@
+#pragma once
+
+#include "game/util/RangeInt.h"
+#include "platform/engine/Transform.h"
+#include "platform/math/Random.h"
+#include "platform/math/Vector3.h"
+
+#include <chrono>
+#include <iterator>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace Game::Utility {
+
+// Extension helpers on engine objects, collections and times.
+class ExtensionUtility {
+public:
+    // Whole seconds from 1970-01-01 00:00:00 UTC to `dt`, rounded down (also before 1970).
+    static double ConvertToUnixTimestamp(std::chrono::system_clock::time_point dt);
+
+    // Sets each object active or inactive, skipping null entries.
+    static void SetActive(std::span<engine::GameObject* const> objects, bool isActive);
+
+    // A random integer in [min, max], both ends included.
+    static int Random(const RangeInt& rangeInt);
+
+    // "null game object" for null; otherwise the names from the root down to the object, each
+    // followed by "/" (so the text ends with "/").
+    static std::string PathInScene(const engine::GameObject* sceneObject);
+
+    // Local position 0, local rotation identity, local scale 1, each unless ignored. Nothing for
+    // null.
+    static void ResetTransformLocal(engine::Transform* transform, bool ignorePosition = false,
+                                    bool ignoreRotation = false, bool ignoreScale = false);
+
+    // A uniformly random element; a value-initialised one (null for pointers) when the list is
+    // empty.
+    template <class List>
+    static auto RandomElement(const List& l) {
+        using Element = std::remove_cvref_t<decltype(l[0])>;
+        const int n = static_cast<int>(std::size(l));
+        if (n == 0) return Element{};
+        return Element(l[static_cast<std::size_t>(math::Random::Range(0, n - 1))]);
+    }
+
+    // For each i from 0 to m − 2 swap element i with a uniformly random j in [i + 1, n − 1], where
+    // m = n, or min(n, shuffleCount) when shuffleCount >= 0. Each element so stepped over is
+    // exchanged with a later one and never left in place; over the whole list (shuffleCount < 0)
+    // the result is one cycle through every element, so no element keeps its place.
+    template <class List>
+    static void Shuffle(List& list, int shuffleCount = -1) {
+        const int n = static_cast<int>(std::size(list));
+        const int m = shuffleCount >= 0 && shuffleCount < n ? shuffleCount : n;
+        using std::swap;
+        for (int i = 0; i <= m - 2; ++i) {
+            const int j = math::Random::Range(i + 1, n - 1);
+            swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(j)]);
+        }
+    }
+
+    // Copies the target's world position and rotation onto `from`; nothing when either is null.
+    static void AlignTransforms(engine::Transform* from, const engine::Transform* target);
+
+    // The first T on the parent of `startTransform` or above (not on the start itself), or null.
+    template <class T>
+    static T* FindComponentThroughParent(const engine::Transform* startTransform) {
+        if (!startTransform) return nullptr;
+        for (engine::Transform* node = startTransform->parent(); node; node = node->parent()) {
+            if (T* found = node->GetComponent<T>()) return found;
+        }
+        return nullptr;
+    }
+
+    // The names from `target` up to, not including, `stopNode`, ordered top-down; with a null
+    // stop node (or one that is not above the target) the names run up to the root, included.
+    static std::vector<std::string> GetHierarchyNames(const engine::Transform* target,
+                                                      const engine::Transform* stopNode);
+    // Follows the names down from `parent`, one child level each; null when `parent` is null, the
+    // list is empty or a name is not found.
+    static engine::Transform* FindChildByHierarchyNames(engine::Transform* parent,
+                                                        const std::vector<std::string>& hierarchyNames);
+    // Splits the path at "/" and creates the nested objects below `root` (at the scene root when
+    // null); answers the deepest one (`root` for an empty list).
+    static engine::Transform* CreateHierarchy(engine::Transform* root, std::string_view hierarchyPath);
+    static engine::Transform* CreateHierarchy(engine::Transform* root, const std::vector<std::string>& hierarchyNames);
+
+    // The component-wise product.
+    static math::Vector3 ChannelMultiply(const math::Vector3& a, const math::Vector3& b);
+};
+
+} // namespace Game::Utility
