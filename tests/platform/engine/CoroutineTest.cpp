@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Transform.h"
 
 #include <stdexcept>
 
@@ -386,26 +387,38 @@ TEST_F(CoroutineTest, RoutineCanStopItself) {
     EXPECT_FALSE(self);
 }
 
-TEST_F(CoroutineTest, RoutineEndsWithItsDestroyedHost) {
-    engine::Behaviour* host = NewHost();
+// What ends the host, and how many steps the routine made: one at start, plus one in the frame
+// of a deferred destroy (the host lives to the end of that frame).
+struct HostEndCase {
+    const char* name;
+    void (*end)(engine::Behaviour* host);
+    int steps;
+};
+
+class HostEnd : public CoroutineTest, public ::testing::WithParamInterface<HostEndCase> {};
+
+TEST_P(HostEnd, EndsItsRoutinesForGood) {
+    engine::GameObject* root = Make("root");
+    engine::Behaviour* host = Make("host", root->transform())->AddComponent<Host>();
     int steps = 0;
     Ref<Coroutine> c(host->StartCoroutine(Forever(&steps)));
-    engine::Object::Destroy(host->gameObject());
-    Frame(); // the host lives to the end of this frame, and so does its routine
-    EXPECT_EQ(steps, 2);
-    Frames(2);
-    EXPECT_EQ(steps, 2);
+    GetParam().end(host);
+    Frames(3);
+    EXPECT_EQ(steps, GetParam().steps);
     EXPECT_FALSE(c);
 }
 
-TEST_F(CoroutineTest, DestroyingOnlyTheHostComponentStopsItsRoutines) {
-    engine::Behaviour* host = NewHost();
-    int steps = 0;
-    host->StartCoroutine(Forever(&steps));
-    engine::Object::Destroy(host);
-    Frames(3);
-    EXPECT_EQ(steps, 2);
-}
+engine::GameObject* ParentOf(engine::Behaviour* h) { return h->transform()->parent()->gameObject(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, HostEnd,
+    ::testing::Values(
+        HostEndCase{"destroyGameObject", [](engine::Behaviour* h) { engine::Object::Destroy(h->gameObject()); }, 2},
+        HostEndCase{"destroyComponent", [](engine::Behaviour* h) { engine::Object::Destroy(h); }, 2},
+        HostEndCase{"destroyParent", [](engine::Behaviour* h) { engine::Object::Destroy(ParentOf(h)); }, 2},
+        HostEndCase{"deactivateGameObject", [](engine::Behaviour* h) { h->gameObject()->SetActive(false); }, 1},
+        HostEndCase{"deactivateParent", [](engine::Behaviour* h) { ParentOf(h)->SetActive(false); }, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoroutineTest, DeactivatingTheGameObjectStopsRoutinesForGoodButDisablingDoesNot) {
     engine::Behaviour* a = NewHost("a");
@@ -421,16 +434,6 @@ TEST_F(CoroutineTest, DeactivatingTheGameObjectStopsRoutinesForGoodButDisablingD
     a->gameObject()->SetActive(true);
     Frames(2);
     EXPECT_EQ(aSteps, 1) << "reactivation does not restart a stopped routine";
-}
-
-TEST_F(CoroutineTest, DeactivatingAParentStopsTheChildrensRoutines) {
-    engine::GameObject* root = Make("root");
-    engine::Behaviour* child = Make("child", root->transform())->AddComponent<Recorder>("c");
-    int steps = 0;
-    child->StartCoroutine(Forever(&steps));
-    root->SetActive(false);
-    Frames(2);
-    EXPECT_EQ(steps, 1);
 }
 
 TEST_F(CoroutineTest, InactiveObjectCannotStartARoutine) {
