@@ -1,0 +1,872 @@
+#include "platform/physics/detail/World.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerLoop.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace physics::detail {
+
+using math::Quaternion;
+using math::Vector3;
+
+namespace {
+
+std::unique_ptr<World>& Slot() {
+    static std::unique_ptr<World> world;
+    return world;
+}
+
+const Owner* OwnerOf(const btCollisionObject* object) {
+    return object ? static_cast<const Owner*>(object->getUserPointer()) : nullptr;
+}
+
+// Pairs that may touch at all: never two parts of one body; a collision needs a dynamic body; a
+// trigger message needs a body of any kind; and the collision matrix must allow some pair of their
+// layers.
+bool MayTouch(const Owner& a, const Owner& b) {
+    if (a.body && a.body == b.body) return false;
+    if (!a.dynamic && !b.dynamic) {
+        if (!(a.trigger || b.trigger) || !(a.body || b.body)) return false;
+    }
+    return (a.collidesWith & b.layers) != 0 && (b.collidesWith & a.layers) != 0;
+}
+
+struct LayerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const Owner* a = OwnerOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Owner* b = OwnerOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return a && b && MayTouch(*a, *b);
+    }
+};
+
+// A compound passes the broadphase when any of its colliders may touch the other side; this
+// narrows it to the collider pairs the matrix allows.
+bool ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1) {
+    const auto* c0 = static_cast<const Collider*>(s0->getUserPointer());
+    const auto* c1 = static_cast<const Collider*>(s1->getUserPointer());
+    if (!c0 || !c1) return true;
+    const auto& matrix = World::settings().matrix;
+    return (matrix[static_cast<std::size_t>(World::StateOf(*c0).layer)] >> World::StateOf(*c1).layer) & 1u;
+}
+
+const Collider* ColliderOfWrapper(const btCollisionObjectWrapper* w) {
+    if (const auto* c = static_cast<const Collider*>(w->getCollisionShape()->getUserPointer())) return c;
+    const Owner* o = OwnerOf(w->getCollisionObject());
+    return o ? o->collider : nullptr;
+}
+
+// Materials per collider rather than per Bullet object, so each collider of a compound keeps its
+// own: average friction, average bounciness.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+    const Collider* c0 = ColliderOfWrapper(w0);
+    const Collider* c1 = ColliderOfWrapper(w1);
+    if (c0 && c1) {
+        cp.m_combinedFriction = 0.5f * (c0->material().dynamicFriction + c1->material().dynamicFriction);
+        cp.m_combinedRestitution = 0.5f * (c0->material().bounciness + c1->material().bounciness);
+    }
+    return true;
+}
+
+Rigidbody* FindBody(const engine::GameObject* go) {
+    for (const engine::GameObject* node = go; node; node = node->parent()) {
+        for (const auto& component : node->components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(component.get());
+            if (rb && World::StateOf(*rb).registered) return rb;
+        }
+    }
+    return nullptr;
+}
+
+btTransform MakeTransform(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// The shape's frame relative to the body's frame, from the local values of the Transforms between
+// them (not from world poses), so it does not drift as the body moves.
+btTransform RelativePose(const Collider& c, const Vector3& center, const Rigidbody& rb) {
+    const engine::Transform* bodyTransform = rb.transform();
+    Vector3 p = center;
+    Quaternion q = Quaternion::identity;
+    for (const engine::Transform* t = c.transform(); t && t != bodyTransform; t = t->parent()) {
+        p = t->localRotation() * Vector3::Scale(t->localScale(), p) + t->localPosition();
+        q = t->localRotation() * q;
+    }
+    p = Vector3::Scale(bodyTransform->lossyScale(), p);
+    return MakeTransform(p, q);
+}
+
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
+           a.getBasis()[2] == b.getBasis()[2];
+}
+
+btVector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+constexpr float kPi = 3.14159265358979f;
+// Smallest half-size a box keeps, so flat boxes (planes) still have a volume to collide with.
+constexpr float kMinHalfExtent = 0.0005f;
+// Collision margin of hulls: Bullet inflates a hull by it, so it stays small.
+constexpr float kHullMargin = 0.01f;
+// Bullet's default box and capsule margin, reduced for small shapes (it must stay inside them).
+constexpr float kDefaultMargin = 0.04f;
+
+} // namespace
+
+ColliderState::ColliderState() = default;
+ColliderState::~ColliderState() = default;
+
+BodyState::BodyState(Rigidbody& self) {
+    compound = std::make_unique<btCompoundShape>(false, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compound.get(), btVector3(1, 1, 1));
+    info.m_linearDamping = 0.0f;
+    info.m_angularDamping = 0.0f;
+    // Below these speeds for a couple of seconds a body may fall asleep (Bullet's defaults of
+    // 0.8 m/s and 1 rad/s would put a slowly rolling car to sleep).
+    info.m_linearSleepingThreshold = 0.1f;
+    info.m_angularSleepingThreshold = 0.1f;
+    body = std::make_unique<btRigidBody>(info);
+    // Gravity and damping are integrated by the world itself; no gyroscopic term (the engines the
+    // game was tuned on leave it out).
+    body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+    body->setGravity(btVector3(0, 0, 0));
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    owner.body = &self;
+    owner.dynamic = true;
+    body->setUserPointer(&owner);
+}
+
+BodyState::~BodyState() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Lifetime, hooks and settings
+
+World* World::Instance() { return Slot().get(); }
+
+World& World::Ensure() {
+    auto& slot = Slot();
+    if (!slot) {
+        InstallHooks();
+        slot = std::make_unique<World>();
+    }
+    return *slot;
+}
+
+Settings& World::settings() {
+    static Settings s;
+    return s;
+}
+
+void World::InstallHooks() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    using engine::PlayerLoop;
+    PlayerLoop::AddHook(PlayerLoop::Phase::PhysicsStep, [] {
+        if (World* w = Instance()) w->Step(engine::Time::fixedDeltaTime());
+    });
+    PlayerLoop::AddHook(PlayerLoop::Phase::PhysicsCallbacks, [] {
+        if (World* w = Instance()) {
+            w->DeliverMessages();
+            w->SyncIfNeeded();
+            w->WriteRenderedPoses();
+        }
+    });
+    // Frames without a fixed step still move interpolated bodies; first among the Update hooks so
+    // the late pass and the cameras see the new pose.
+    PlayerLoop::AddHook(
+        PlayerLoop::Phase::Update,
+        [] {
+            World* w = Instance();
+            if (w && w->lastStepFrame() != engine::Time::frameCount()) {
+                w->SyncIfNeeded();
+                w->WriteRenderedPoses();
+            }
+        },
+        INT_MIN);
+    engine::Runtime::AddResetListener([] {
+        Slot().reset();
+        settings() = Settings{};
+        ResetLayerNames();
+    });
+}
+
+World::World()
+    : dispatcher_(&configuration_), dynamics_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    filter_ = std::make_unique<LayerFilter>();
+    dynamics_.getPairCache()->setOverlapFilterCallback(filter_.get());
+    dynamics_.setGravity(btVector3(0, 0, 0));
+    // Static and sleeping objects keep their boxes until we move them ourselves.
+    dynamics_.setForceUpdateAllAabbs(false);
+    gCompoundChildShapePairCallback = &ChildShapesMayTouch;
+    gContactAddedCallback = &CombineMaterials;
+    seenChanges_ = engine::Transform::ChangeCount();
+}
+
+World::~World() {
+    // Components outlive the world only when the runtime is reset with objects still alive: take
+    // their Bullet objects out and leave them unregistered.
+    for (Collider* c : colliders_) {
+        ColliderState& s = StateOf(*c);
+        RemoveStandalone(*c);
+        s.registered = s.attached = false;
+        s.body = nullptr;
+    }
+    for (Rigidbody* rb : bodies_) {
+        BodyState& s = StateOf(*rb);
+        RemoveFromWorld(*rb);
+        s.registered = false;
+        s.children.clear();
+        s.triggers.clear();
+    }
+    gCompoundChildShapePairCallback = nullptr;
+    gContactAddedCallback = nullptr;
+}
+
+ColliderState& World::StateOf(const Collider& c) { return *c.state_; }
+BodyState& World::StateOf(const Rigidbody& rb) { return *rb.state_; }
+
+// ---------------------------------------------------------------------------------------------
+// Registry
+
+void World::AddCollider(Collider& c) {
+    ColliderState& s = StateOf(c);
+    if (s.registered) return;
+    s.registered = true;
+    s.attached = false;
+    s.poseValid = false;
+    s.shapeDirty = true;
+    colliders_.push_back(&c);
+    dirty_ = true;
+}
+
+void World::RemoveCollider(Collider& c) {
+    ColliderState& s = StateOf(c);
+    if (!s.registered) return;
+    Detach(c);
+    PurgePairs(&c);
+    std::erase(colliders_, &c);
+    s.registered = false;
+    s.body = nullptr;
+    dirty_ = true;
+}
+
+void World::AddBody(Rigidbody& rb) {
+    BodyState& s = StateOf(rb);
+    if (s.registered) return;
+    s.registered = true;
+    s.compoundDirty = true;
+    bodies_.push_back(&rb);
+    const engine::Transform* t = rb.transform();
+    PlaceBody(rb, t->position(), t->rotation());
+    AddToWorld(rb);
+    dirty_ = true;
+}
+
+void World::RemoveBody(Rigidbody& rb) {
+    BodyState& s = StateOf(rb);
+    if (!s.registered) return;
+    RemoveFromWorld(rb);
+    // Its colliders look for a new owner at the next sync (static, or a body further up).
+    while (!s.children.empty()) Detach(*s.children.back());
+    while (!s.triggers.empty()) Detach(*s.triggers.back());
+    while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
+    s.compoundChildren.clear();
+    s.compoundDirty = true;
+    std::erase(bodies_, &rb);
+    s.registered = false;
+    dirty_ = true;
+}
+
+void World::AddToWorld(Rigidbody& rb) {
+    BodyState& s = StateOf(rb);
+    if (s.inWorld) return;
+    dynamics_.addRigidBody(s.body.get(), 1, -1);
+    s.inWorld = true;
+}
+
+void World::RemoveFromWorld(Rigidbody& rb) {
+    BodyState& s = StateOf(rb);
+    if (!s.inWorld) return;
+    dynamics_.removeRigidBody(s.body.get());
+    s.inWorld = false;
+}
+
+void World::AddStandalone(Collider& c) {
+    ColliderState& s = StateOf(c);
+    if (s.inWorld || !s.shape) return;
+    if (!s.object) s.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *s.object;
+    o.setCollisionShape(s.shape.get());
+    o.setUserPointer(&s.owner);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= s.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    o.setCollisionFlags(flags);
+    // A trigger riding on a body is always awake (it moves with the body); static objects sleep,
+    // so pairs of two sleeping objects are skipped.
+    o.forceActivationState(s.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    s.owner = Owner{};
+    s.owner.body = s.body;
+    s.owner.collider = &c;
+    s.owner.layers = 1u << s.layer;
+    s.owner.collidesWith = settings().matrix[static_cast<std::size_t>(s.layer)];
+    s.owner.trigger = s.trigger;
+    s.owner.dynamic = false;
+    o.setWorldTransform(s.world);
+    o.setInterpolationWorldTransform(s.world);
+    dynamics_.addCollisionObject(&o, 1, -1);
+    s.inWorld = true;
+}
+
+void World::RemoveStandalone(Collider& c) {
+    ColliderState& s = StateOf(c);
+    if (!s.inWorld) return;
+    dynamics_.removeCollisionObject(s.object.get());
+    s.inWorld = false;
+}
+
+void World::Attach(Collider& c) {
+    ColliderState& s = StateOf(c);
+    if (s.body && !s.trigger) {
+        BodyState& b = StateOf(*s.body);
+        b.children.push_back(&c);
+        b.compoundDirty = true;
+    } else if (s.body) {
+        StateOf(*s.body).triggers.push_back(&c);
+    }
+    s.attached = true;
+    s.poseValid = false;
+}
+
+void World::Detach(Collider& c) {
+    ColliderState& s = StateOf(c);
+    if (!s.attached) return;
+    if (s.body && !s.trigger) {
+        BodyState& b = StateOf(*s.body);
+        std::erase(b.children, &c);
+        b.compoundDirty = true;
+        // The compound still points at this collider's shape: out of the world until rebuilt.
+        RemoveFromWorld(*s.body);
+    } else {
+        if (s.body) std::erase(StateOf(*s.body).triggers, &c);
+        RemoveStandalone(c);
+    }
+    s.attached = false;
+    s.poseValid = false;
+}
+
+void World::PurgePairs(const Collider* c) {
+    std::erase_if(previous_, [c](const Touch& t) { return t.key.a == c || t.key.b == c; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shapes
+
+void World::BuildShape(Collider& c) {
+    ColliderState& s = StateOf(c);
+    ShapeDesc d;
+    c.DescribeShape(d);
+    s.center = d.center;
+    const btVector3 scale = Abs(s.scale);
+    std::unique_ptr<btCollisionShape> shape;
+    s.volume = 0.0f;
+    s.centroid = btVector3(0, 0, 0);
+    s.builtAsHull = false;
+    switch (d.kind) {
+    case ShapeKind::None:
+        break;
+    case ShapeKind::Box: {
+        btVector3 half = Abs(d.size) * scale * 0.5f;
+        half.setMax(btVector3(kMinHalfExtent, kMinHalfExtent, kMinHalfExtent));
+        auto box = std::make_unique<btBoxShape>(half);
+        box->setMargin(std::min(kDefaultMargin, 0.5f * half[half.minAxis()]));
+        s.volume = 8.0f * half.x() * half.y() * half.z();
+        shape = std::move(box);
+        break;
+    }
+    case ShapeKind::Sphere: {
+        const float r = std::max(1e-4f, std::fabs(d.radius) * scale[scale.maxAxis()]);
+        shape = std::make_unique<btSphereShape>(r);
+        s.volume = 4.0f / 3.0f * kPi * r * r * r;
+        break;
+    }
+    case ShapeKind::Capsule: {
+        const int axis = std::clamp(d.direction, 0, 2);
+        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        const float r = std::max(1e-4f, std::fabs(d.radius) * across);
+        const float length = std::fabs(d.height) * scale[axis];
+        const float cylinder = std::max(0.0f, length - 2.0f * r);
+        std::unique_ptr<btCapsuleShape> capsule;
+        if (axis == 0) capsule = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (axis == 1) capsule = std::make_unique<btCapsuleShape>(r, cylinder);
+        else capsule = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        s.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
+        shape = std::move(capsule);
+        break;
+    }
+    case ShapeKind::Mesh: {
+        if (!d.vertices || d.vertices->empty()) break;
+        s.meshVertices.resize(d.vertices->size());
+        for (std::size_t i = 0; i < d.vertices->size(); ++i) s.meshVertices[i] = Vector3::Scale((*d.vertices)[i], s.scale);
+        const bool hull = s.body != nullptr || d.convex;
+        if (hull) {
+            auto h = std::make_unique<btConvexHullShape>(&s.meshVertices[0].x, static_cast<int>(s.meshVertices.size()),
+                                                         static_cast<int>(sizeof(Vector3)));
+            h->optimizeConvexHull();
+            h->setMargin(kHullMargin);
+            btVector3 lo, hi;
+            h->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 ext = hi - lo;
+            // The hull's box stands in for its volume when the body's mass is spread.
+            s.volume = ext.x() * ext.y() * ext.z();
+            s.centroid = 0.5f * (lo + hi);
+            s.builtAsHull = true;
+            shape = std::move(h);
+        } else {
+            if (!d.triangles || d.triangles->size() < 3) break;
+            s.meshIndices = *d.triangles;
+            s.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
+                static_cast<int>(s.meshVertices.size()), &s.meshVertices[0].x, static_cast<int>(sizeof(Vector3)));
+            shape = std::make_unique<btBvhTriangleMeshShape>(s.meshInterface.get(), true);
+        }
+        break;
+    }
+    }
+    if (shape) shape->setUserPointer(&c);
+    // The old shape may still be referenced by the compound or the object: both were taken out of
+    // the world before we got here, and are rebuilt from the new shape below.
+    s.shape = std::move(shape);
+    if (!s.builtAsHull && d.kind == ShapeKind::Mesh && !s.shape) s.meshInterface.reset();
+    s.shapeDirty = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Synchronisation with the scene
+
+void World::SyncIfNeeded() {
+    if (dirty_ || engine::Transform::ChangeCount() != seenChanges_) Sync();
+}
+
+void World::ResolveCollider(Collider& c, bool posesMayHaveChanged) {
+    ColliderState& s = StateOf(c);
+    engine::GameObject* go = c.gameObject();
+    Rigidbody* rb = FindBody(go);
+    const bool trigger = c.isTrigger();
+    const int layer = go->layer();
+    if (!s.attached || rb != s.body || trigger != s.trigger || layer != s.layer) {
+        Detach(c);
+        s.body = rb;
+        s.trigger = trigger;
+        s.layer = layer;
+        // A mesh is a hull on a body and a triangle mesh when static.
+        s.shapeDirty = true;
+        Attach(c);
+    }
+    if (posesMayHaveChanged || !s.poseValid) {
+        const Vector3 scale = c.transform()->lossyScale();
+        if (!Same(scale, s.scale)) {
+            s.scale = scale;
+            s.shapeDirty = true;
+        }
+    }
+    const bool child = s.body && !s.trigger;
+    if (s.shapeDirty) {
+        if (child) {
+            StateOf(*s.body).compoundDirty = true;
+            RemoveFromWorld(*s.body);
+        } else {
+            RemoveStandalone(c);
+        }
+        BuildShape(c);
+        s.poseValid = false;
+    }
+    if (!posesMayHaveChanged && s.poseValid) {
+        if (!child && !s.inWorld && s.shape) AddStandalone(c);
+        return;
+    }
+
+    if (s.body) {
+        const btTransform rel = RelativePose(c, s.center, *s.body);
+        if (!s.poseValid || !SameTransform(rel, s.rel)) {
+            s.rel = rel;
+            if (child) StateOf(*s.body).compoundDirty = true;
+        }
+        if (!child) {
+            // A trigger riding on the body: placed from the body's pose.
+            const BodyState& b = StateOf(*s.body);
+            s.world = b.body->getWorldTransform() * b.comFrame.inverse() * s.rel;
+        }
+    } else {
+        const engine::Transform* t = c.transform();
+        const btTransform world = MakeTransform(t->TransformPoint(s.center), t->rotation());
+        if (!s.poseValid || !SameTransform(world, s.world)) {
+            s.world = world;
+            if (s.inWorld) {
+                s.object->setWorldTransform(world);
+                s.object->setInterpolationWorldTransform(world);
+                dynamics_.updateSingleAabb(s.object.get());
+            }
+        }
+    }
+    s.poseValid = true;
+    if (!child && !s.inWorld && s.shape) AddStandalone(c);
+}
+
+void World::SyncBodyPose(Rigidbody& rb) {
+    BodyState& s = StateOf(rb);
+    const engine::Transform* t = rb.transform();
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
+    if (s.written && Same(p, s.writtenPosition) && Same(q, s.writtenRotation)) return;
+    // Game code moved the Transform (or a parent of it): the body follows, keeping its velocities.
+    PlaceBody(rb, p, q);
+}
+
+void World::Sync() {
+    const bool posesMayHaveChanged = engine::Transform::ChangeCount() != seenChanges_ || dirty_;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) ResolveCollider(*colliders_[i], posesMayHaveChanged);
+    for (Rigidbody* rb : bodies_) {
+        if (posesMayHaveChanged) SyncBodyPose(*rb);
+        BodyState& s = StateOf(*rb);
+        if (s.compoundDirty) RebuildBody(*rb);
+        if (!s.inWorld) AddToWorld(*rb);
+        UpdateFollowers(*rb);
+    }
+    seenChanges_ = engine::Transform::ChangeCount();
+    dirty_ = false;
+}
+
+void World::PlaceBody(Rigidbody& rb, const Vector3& position, const Quaternion& rotation) {
+    BodyState& s = StateOf(rb);
+    const Quaternion q = rotation.normalized();
+    const btTransform t = MakeTransform(position, q) * s.comFrame;
+    s.body->setWorldTransform(t);
+    // No velocity comes from a teleport, also for kinematic bodies.
+    s.body->setInterpolationWorldTransform(t);
+    s.body->updateInertiaTensor();
+    if (s.inWorld) dynamics_.updateSingleAabb(s.body.get());
+    s.body->activate(true);
+    s.previousPosition = s.currentPosition = position;
+    s.previousRotation = s.currentRotation = q;
+    const engine::Transform* tr = rb.transform();
+    s.writtenPosition = tr->position();
+    s.writtenRotation = tr->rotation();
+    s.written = true;
+    UpdateFollowers(rb);
+}
+
+void World::TeleportBody(Rigidbody& rb, const Vector3& position, const Quaternion& rotation) {
+    const bool clean = engine::Transform::ChangeCount() == seenChanges_;
+    PlaceBody(rb, position, rotation);
+    WriteTransform(rb, position, rotation.normalized());
+    if (clean) seenChanges_ = engine::Transform::ChangeCount();
+}
+
+math::Vector3 World::BodyPosition(const Rigidbody& rb) const {
+    const BodyState& s = StateOf(rb);
+    return FromBt((s.body->getWorldTransform() * s.comFrame.inverse()).getOrigin());
+}
+
+math::Quaternion World::BodyRotation(const Rigidbody& rb) const {
+    const BodyState& s = StateOf(rb);
+    return FromBt((s.body->getWorldTransform() * s.comFrame.inverse()).getRotation());
+}
+
+void World::UpdateFollowers(Rigidbody& rb) {
+    BodyState& b = StateOf(rb);
+    if (b.triggers.empty()) return;
+    const btTransform pose = b.body->getWorldTransform() * b.comFrame.inverse();
+    for (Collider* c : b.triggers) {
+        ColliderState& s = StateOf(*c);
+        s.world = pose * s.rel;
+        if (s.inWorld) {
+            s.object->setWorldTransform(s.world);
+            s.object->setInterpolationWorldTransform(s.world);
+            dynamics_.updateSingleAabb(s.object.get());
+        }
+    }
+}
+
+void World::RefreshBodyType(Rigidbody& rb) {
+    StateOf(rb).compoundDirty = true;
+    dirty_ = true;
+}
+
+void World::RecomputeOwner(Rigidbody& rb) {
+    BodyState& s = StateOf(rb);
+    s.owner.body = &rb;
+    s.owner.collider = nullptr;
+    s.owner.trigger = false;
+    s.owner.dynamic = !rb.isKinematic();
+    s.owner.layers = 0;
+    s.owner.collidesWith = 0;
+    for (Collider* c : s.compoundChildren) {
+        const int layer = StateOf(*c).layer;
+        s.owner.layers |= 1u << layer;
+        s.owner.collidesWith |= settings().matrix[static_cast<std::size_t>(layer)];
+    }
+}
+
+namespace {
+
+// Inertia of a solid shape about its own origin, in its own frame (Bullet's per-shape formulas).
+btVector3 ShapeInertia(const btCollisionShape& shape, float mass) {
+    btVector3 inertia(0, 0, 0);
+    shape.calculateLocalInertia(mass, inertia);
+    return inertia;
+}
+
+} // namespace
+
+void World::RebuildBody(Rigidbody& rb) {
+    BodyState& s = StateOf(rb);
+    RemoveFromWorld(rb);
+    const btTransform objectPose = s.body->getWorldTransform() * s.comFrame.inverse();
+
+    while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
+    s.compoundChildren.clear();
+
+    // The mass is spread over the solid colliders by volume: centre of mass, then the inertia
+    // tensor about it (each shape's own inertia turned into the body frame, plus the parallel-axis
+    // term), diagonalised into principal moments and axes.
+    float totalVolume = 0.0f;
+    for (Collider* c : s.children) {
+        const ColliderState& cs = StateOf(*c);
+        if (cs.shape) {
+            s.compoundChildren.push_back(c);
+            totalVolume += cs.volume;
+        }
+    }
+    const float mass = rb.mass();
+    const bool hasVolume = totalVolume > 0.0f;
+    btVector3 com(0, 0, 0);
+    if (s.userCom) {
+        com = ToBt(s.com);
+    } else if (hasVolume) {
+        for (Collider* c : s.compoundChildren) {
+            const ColliderState& cs = StateOf(*c);
+            com += (cs.volume / totalVolume) * (cs.rel * cs.centroid);
+        }
+        s.com = FromBt(com);
+    } else {
+        s.com = Vector3::zero;
+    }
+
+    btVector3 moments(mass, mass, mass);
+    btMatrix3x3 axes = btMatrix3x3::getIdentity();
+    if (hasVolume) {
+        btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        for (Collider* c : s.compoundChildren) {
+            const ColliderState& cs = StateOf(*c);
+            const float m = mass * cs.volume / totalVolume;
+            const btVector3 local = ShapeInertia(*cs.shape, m);
+            const btMatrix3x3& r = cs.rel.getBasis();
+            btMatrix3x3 own = r.scaled(local) * r.transpose();
+            const btVector3 d = cs.rel * cs.centroid - com;
+            const float d2 = d.length2();
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j) own[i][j] += m * ((i == j ? d2 : 0.0f) - d[i] * d[j]);
+            }
+            tensor += own;
+        }
+        btMatrix3x3 rot;
+        tensor.diagonalize(rot, 1e-9f, 32);
+        moments = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
+        axes = rot;
+    }
+    if (!s.userInertia) {
+        // A very thin shape would have a zero moment and spin without limit.
+        const float floor = 1e-6f * mass;
+        moments.setMax(btVector3(floor, floor, floor));
+        s.inertia = FromBt(moments);
+    }
+    if (!s.userInertiaRotation) {
+        btQuaternion q;
+        axes.getRotation(q);
+        s.inertiaRotation = FromBt(q.normalized());
+    }
+
+    s.comFrame = btTransform(ToBt(s.inertiaRotation).normalized(), ToBt(s.com));
+    const btTransform toCom = s.comFrame.inverse();
+    for (Collider* c : s.compoundChildren) s.compound->addChildShape(toCom * StateOf(*c).rel, StateOf(*c).shape.get());
+    s.compound->recalculateLocalAabb();
+
+    btRigidBody& body = *s.body;
+    const bool kinematic = rb.isKinematic();
+    const RigidbodyConstraints k = rb.constraints();
+    auto keep = [k](RigidbodyConstraints flag) { return HasAny(k, flag) ? 0.0f : 1.0f; };
+    body.setLinearFactor(btVector3(keep(RigidbodyConstraints::FreezePositionX), keep(RigidbodyConstraints::FreezePositionY),
+                                   keep(RigidbodyConstraints::FreezePositionZ)));
+    body.setAngularFactor(btVector3(keep(RigidbodyConstraints::FreezeRotationX), keep(RigidbodyConstraints::FreezeRotationY),
+                                    keep(RigidbodyConstraints::FreezeRotationZ)));
+    // After the factors: setMassProps folds the linear factor into the inverse mass.
+    body.setMassProps(kinematic ? 0.0f : mass, kinematic ? btVector3(0, 0, 0) : ToBt(s.inertia));
+    // A zero mass marks the object static in Bullet; a kinematic body is not static (it moves,
+    // and Bullet must derive its velocity each step).
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    if (kinematic) {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (body.getActivationState() == DISABLE_DEACTIVATION) {
+        body.forceActivationState(ACTIVE_TAG);
+    }
+
+    const btTransform t = objectPose * s.comFrame;
+    body.setWorldTransform(t);
+    body.setInterpolationWorldTransform(t);
+    body.updateInertiaTensor();
+    RecomputeOwner(rb);
+    s.compoundDirty = false;
+    if (s.registered) AddToWorld(rb);
+    UpdateFollowers(rb);
+}
+
+void World::Refilter() {
+    for (Collider* c : colliders_) {
+        ColliderState& s = StateOf(*c);
+        if (s.inWorld) {
+            RemoveStandalone(*c);
+            AddStandalone(*c);
+        }
+    }
+    for (Rigidbody* rb : bodies_) {
+        if (StateOf(*rb).inWorld) {
+            RemoveFromWorld(*rb);
+            RecomputeOwner(*rb);
+            AddToWorld(*rb);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void World::IntegrateForces(Rigidbody& rb, float dt) {
+    BodyState& s = StateOf(rb);
+    btRigidBody& b = *s.body;
+    if (s.hasForces) b.activate();
+    if (!b.isActive()) return;
+    const float invMass = 1.0f / rb.mass();
+    btVector3 v = b.getLinearVelocity();
+    btVector3 a = s.force * invMass + s.acceleration;
+    if (rb.useGravity()) a += ToBt(settings().gravity);
+    v += a * dt + s.impulse * invMass + s.velocityChange;
+    btVector3 w = b.getAngularVelocity();
+    w += b.getInvInertiaTensorWorld() * (s.torque * dt + s.angularImpulse) + s.angularAcceleration * dt +
+         s.angularVelocityChange;
+    v *= 1.0f / (1.0f + rb.drag() * dt);
+    w *= 1.0f / (1.0f + rb.angularDrag() * dt);
+    const float maxW = rb.maxAngularVelocity();
+    const float w2 = w.length2();
+    if (w2 > maxW * maxW && w2 > 0.0f) w *= maxW / std::sqrt(w2);
+    v *= b.getLinearFactor();
+    w *= b.getAngularFactor();
+    b.setLinearVelocity(v);
+    b.setAngularVelocity(w);
+}
+
+void World::Step(float dt) {
+    if (!(dt > 0.0f) || inStep_) return;
+    inStep_ = true;
+    Sync();
+    for (Rigidbody* rb : bodies_) {
+        BodyState& s = StateOf(*rb);
+        s.previousPosition = s.currentPosition;
+        s.previousRotation = s.currentRotation;
+        if (s.hasMovePosition || s.hasMoveRotation) {
+            const Vector3 p = s.hasMovePosition ? s.movePosition : s.currentPosition;
+            const Quaternion q = (s.hasMoveRotation ? s.moveRotation : s.currentRotation).normalized();
+            if (rb->isKinematic()) {
+                // Only the target moves: Bullet derives the velocity that carries the body there over
+                // this step from the pose it had (the interpolation transform), and pushes with it.
+                s.body->setWorldTransform(MakeTransform(p, q) * s.comFrame);
+                dynamics_.updateSingleAabb(s.body.get());
+            } else {
+                const Vector3 keepPrevP = s.previousPosition;
+                const Quaternion keepPrevQ = s.previousRotation;
+                PlaceBody(*rb, p, q);
+                s.previousPosition = keepPrevP;
+                s.previousRotation = keepPrevQ;
+            }
+            s.hasMovePosition = s.hasMoveRotation = false;
+        }
+        if (!rb->isKinematic()) IntegrateForces(*rb, dt);
+        s.stepStartVelocity = s.body->getLinearVelocity();
+        s.force = s.acceleration = s.impulse = s.velocityChange = btVector3(0, 0, 0);
+        s.torque = s.angularAcceleration = s.angularImpulse = s.angularVelocityChange = btVector3(0, 0, 0);
+        s.hasForces = false;
+    }
+    // One internal step of exactly dt (no substeps, no motion-state interpolation).
+    dynamics_.stepSimulation(dt, 0, dt);
+    lastStepFrame_ = engine::Time::frameCount();
+
+    const bool clean = engine::Transform::ChangeCount() == seenChanges_;
+    for (Rigidbody* rb : bodies_) WriteBack(*rb);
+    if (clean) seenChanges_ = engine::Transform::ChangeCount();
+    GatherContacts();
+    inStep_ = false;
+}
+
+void World::WriteTransform(Rigidbody& rb, const Vector3& p, const Quaternion& q) {
+    BodyState& s = StateOf(rb);
+    engine::Transform* t = rb.transform();
+    t->SetPositionAndRotation(p, q);
+    s.writtenPosition = t->position();
+    s.writtenRotation = t->rotation();
+    s.written = true;
+}
+
+void World::WriteBack(Rigidbody& rb) {
+    BodyState& s = StateOf(rb);
+    if (!s.inWorld) return;
+    const btTransform pose = s.body->getWorldTransform() * s.comFrame.inverse();
+    const Vector3 p = FromBt(pose.getOrigin());
+    const Quaternion q = FromBt(pose.getRotation());
+    const bool moved = !Same(p, s.currentPosition) || !Same(q, s.currentRotation);
+    s.currentPosition = p;
+    s.currentRotation = q;
+    if (!moved) return;
+    UpdateFollowers(rb);
+    if (rb.interpolation() == RigidbodyInterpolation::None) WriteTransform(rb, p, q);
+}
+
+void World::WriteRenderedPoses() {
+    const float dt = engine::Time::fixedDeltaTime();
+    if (!(dt > 0.0f)) return;
+    const double since = engine::Time::timeAsDouble() - static_cast<double>(engine::Time::fixedTime());
+    const float alpha = std::clamp(static_cast<float>(since / dt), 0.0f, 1.0f);
+    const bool clean = engine::Transform::ChangeCount() == seenChanges_;
+    for (Rigidbody* rb : bodies_) {
+        const RigidbodyInterpolation mode = rb->interpolation();
+        BodyState& s = StateOf(*rb);
+        if (mode == RigidbodyInterpolation::None || !s.inWorld) continue;
+        Vector3 p;
+        Quaternion q;
+        if (mode == RigidbodyInterpolation::Interpolate) {
+            p = Vector3::LerpUnclamped(s.previousPosition, s.currentPosition, alpha);
+            q = Quaternion::Slerp(s.previousRotation, s.currentRotation, alpha);
+        } else {
+            const float ahead = alpha * dt;
+            const btVector3 w = s.body->getAngularVelocity();
+            p = s.currentPosition + FromBt(s.body->getLinearVelocity()) * ahead;
+            q = Quaternion::AngleAxis(w.length() * ahead * 57.29577951f, FromBt(w)) * s.currentRotation;
+        }
+        WriteTransform(*rb, p, q);
+    }
+    if (clean) seenChanges_ = engine::Transform::ChangeCount();
+}
+
+} // namespace physics::detail
