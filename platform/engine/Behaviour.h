@@ -40,6 +40,8 @@ public:
     // Frame routines hosted by this behaviour. They stop when its GameObject is deactivated or
     // the behaviour is destroyed; merely disabling the behaviour leaves them running.
     Coroutine* StartCoroutine(IEnumerator routine);
+    // Keep a routine across frames as Ref<Coroutine> and pass ref.get(): the runner deletes ended
+    // routines, so a kept raw pointer dangles, while the Ref reads null (and null is ignored here).
     void StopCoroutine(Coroutine* routine);
     void StopAllCoroutines();
 

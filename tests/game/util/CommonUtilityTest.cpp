@@ -1,0 +1,194 @@
+#include "game/core/CoroutineSystem.h"
+#include "game/core/SystemEntry.h"
+#include "game/entity/EntityComponentBase.h"
+#include "game/util/CommonUtility.h"
+#include "platform/app/IReference.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerLoop.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Screen.h"
+#include "platform/math/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <numeric>
+#include <set>
+#include <string>
+#include <vector>
+
+using Game::Utility::CommonUtility;
+
+namespace {
+
+class CommonUtilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Runtime::Reset();
+        math::Random::InitState(7);
+    }
+    void TearDown() override { engine::Runtime::Reset(); }
+};
+
+TEST_F(CommonUtilityTest, ScreenShapeAgainstTheNineBySixteenDesign) {
+    struct Case {
+        int width, height;
+        bool wide;
+        float scale;
+        math::Rect viewport;
+    };
+    const std::vector<Case> cases = {
+        {1080, 1920, false, 1.0f, {0.0f, 0.0f, 1.0f, 1.0f}},     // exactly 9:16
+        {1080, 2400, false, 1.0f, {0.0f, 0.0f, 1.0f, 1.0f}},     // taller
+        {1536, 2048, true, 0.75f, {0.125f, 0.0f, 0.75f, 1.0f}},  // a tablet: a centred column
+        {1920, 1080, true, 0.31640625f, {0.341796875f, 0.0f, 0.31640625f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Screen::SetSize(c.width, c.height);
+        EXPECT_EQ(CommonUtility::IsWidthScreen(), c.wide);
+        EXPECT_FLOAT_EQ(CommonUtility::WidthScreenWidthScale(), c.scale);
+        const math::Rect r = CommonUtility::AdaptedCameraRect();
+        EXPECT_FLOAT_EQ(r.x, c.viewport.x);
+        EXPECT_FLOAT_EQ(r.y, c.viewport.y);
+        EXPECT_FLOAT_EQ(r.width, c.viewport.width);
+        EXPECT_FLOAT_EQ(r.height, c.viewport.height);
+    }
+}
+
+TEST_F(CommonUtilityTest, ANotchIsASafeAreaSmallerThanTheScreen) {
+    engine::Screen::SetSize(1080, 2400);
+    EXPECT_FALSE(CommonUtility::ScreenHaveNotch()); // safe area follows the size
+    engine::Screen::SetSafeArea({0.0f, 0.0f, 1080.0f, 2400.0f});
+    EXPECT_FALSE(CommonUtility::ScreenHaveNotch());
+    engine::Screen::SetSafeArea({0.0f, 66.0f, 1080.0f, 2260.0f});
+    EXPECT_TRUE(CommonUtility::ScreenHaveNotch());
+    engine::Screen::SetSafeArea({40.0f, 0.0f, 1000.0f, 2400.0f});
+    EXPECT_TRUE(CommonUtility::ScreenHaveNotch());
+}
+
+TEST_F(CommonUtilityTest, PlaceSuffixes) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {1, "st"}, {2, "nd"}, {3, "rd"}, {4, "th"}, {11, "th"}, {12, "th"}, {21, "th"}, {22, "th"}, {0, "th"}, {-1, "th"}};
+    for (const auto& [place, suffix] : cases) EXPECT_EQ(CommonUtility::GetPlaceSuffix(place), suffix) << place;
+}
+
+TEST_F(CommonUtilityTest, CombineHashCodesWrapsLikeThirtyTwoBitArithmetic) {
+    EXPECT_EQ(CommonUtility::CombineHashCodes(1, 0), 33);
+    EXPECT_EQ(CommonUtility::CombineHashCodes(2, 5), 66 ^ 5);
+    EXPECT_EQ(CommonUtility::CombineHashCodes(-1, 0), -33);
+    // 0x7FFFFFFF · 33 = 0x10_7FFF_FFDF; the low 32 bits remain.
+    EXPECT_EQ(CommonUtility::CombineHashCodes(INT_MAX, 0), static_cast<int>(0x7FFFFFDFu));
+}
+
+TEST_F(CommonUtilityTest, RandomBooleanGivesBothAnswers) {
+    std::set<bool> seen;
+    for (int i = 0; i < 100; ++i) seen.insert(CommonUtility::RandomBoolean());
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(CommonUtilityTest, UtcNowIsTheCurrentUnixTimeInWholeSeconds) {
+    const double now = CommonUtility::UtcNow();
+    EXPECT_EQ(now, static_cast<double>(static_cast<long long>(now)));
+    EXPECT_GT(now, 1.7e9); // after 2023
+}
+
+// ShuffleArray is Fisher–Yates from an index: every ordering of the shuffled part can come out,
+// including ones that leave elements in place, and the part before the index never moves.
+TEST_F(CommonUtilityTest, ShuffleArrayPermutesOnlyFromTheStartIndexAndCanYieldEveryOrdering) {
+    std::set<std::vector<int>> orderings;
+    for (int run = 0; run < 600; ++run) {
+        std::vector<int> v = {9, 8, 0, 1, 2};
+        CommonUtility::ShuffleArray(v, 2);
+        EXPECT_EQ(v[0], 9);
+        EXPECT_EQ(v[1], 8);
+        orderings.insert({v[2], v[3], v[4]});
+    }
+    EXPECT_EQ(orderings.size(), 6u); // all 3! orderings, the identity among them
+}
+
+TEST_F(CommonUtilityTest, ShuffleArrayEdgeCasesChangeNothing) {
+    struct Case {
+        const char* name;
+        std::vector<int> values;
+        int start;
+    };
+    const std::vector<Case> cases = {
+        {"start equal to the count", {1, 2, 3, 4}, 4},
+        {"start past the count", {1, 2, 3, 4}, 9},
+        {"one element", {5}, 0},
+        {"empty", {}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> v = c.values;
+        CommonUtility::ShuffleArray(v, c.start);
+        EXPECT_EQ(v, c.values) << c.name;
+    }
+    int plain[3] = {1, 2, 3};
+    CommonUtility::ShuffleArray(plain, 3);
+    EXPECT_EQ(plain[0], 1);
+    std::vector<int> v = {1, 2, 3};
+    EXPECT_THROW(CommonUtility::ShuffleArray(v, -1), std::out_of_range);
+}
+
+// A pooled entity component: the factory marks it, so its entity returns it to the pool.
+class PooledMarker final : public Game::Entity::EntityComponentBase, public fw::IReference {
+public:
+    static int UniqueId() { return Game::UniqueIdGenerator::Of<PooledMarker>(); }
+    int ID() const override { return UniqueId(); }
+    void Clear() override {}
+};
+
+struct PlainRecord final : fw::IReference {
+    int value = 1;
+    void Clear() override { value = 0; }
+};
+
+TEST_F(CommonUtilityTest, ComponentsFromTheReferencePoolAreMarked) {
+    PooledMarker* marker = CommonUtility::CreateComponentFromReferencePool<PooledMarker>();
+    EXPECT_TRUE(marker->IsCreatedFromReferencePool());
+    Game::Entity::EntityComponentBase::Dispose(marker); // back to the pool it came from
+    EXPECT_EQ(fw::ReferencePool::GetInfo<PooledMarker>().unusedReferenceCount, 1);
+    EXPECT_EQ(CommonUtility::CreateComponentFromReferencePool<PooledMarker>(), marker);
+    Game::Entity::EntityComponentBase::Dispose(marker);
+
+    PlainRecord* record = CommonUtility::CreateComponentFromReferencePool<PlainRecord>();
+    EXPECT_EQ(record->value, 1);
+    fw::ReferencePool::Release(record);
+}
+
+engine::IEnumerator CountFrames(int& steps) {
+    for (;;) {
+        ++steps;
+        co_yield nullptr;
+    }
+}
+
+TEST_F(CommonUtilityTest, RoutineFacadeDoesNothingWithoutTheRoutineSystem) {
+    int steps = 0;
+    EXPECT_EQ(CommonUtility::StartCoroutine(CountFrames(steps)), nullptr);
+    EXPECT_EQ(steps, 0);
+    CommonUtility::StopCoroutine(nullptr);
+    CommonUtility::KillCoroutine(nullptr);
+}
+
+TEST_F(CommonUtilityTest, RoutineFacadeForwardsToTheRoutineSystem) {
+    engine::Scene* launch = engine::Scene::Create("Launch");
+    engine::GameObject::Create("SystemEntry", launch)->AddComponent<Game::SystemEntry>();
+    Game::SystemBase::Create<Game::GameSystem::CoroutineSystem>();
+    engine::GameObject* item = engine::GameObject::Create("Item", launch);
+
+    int steps = 0;
+    engine::Ref<engine::Coroutine> routine = CommonUtility::StartCoroutine(CountFrames(steps));
+    ASSERT_TRUE(routine);
+    EXPECT_EQ(steps, 1);
+    CommonUtility::BindTarget(routine.get(), item);
+    EXPECT_EQ(Game::GameSystem::CoroutineSystem::Get()->BoundRoutine(item), routine.get());
+    CommonUtility::KillCoroutine(item);
+    EXPECT_FALSE(routine->isRunning());
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "game/util/ExtensionUtility.h"
+#include "game/util/RangeFloat.h"
+#include "game/util/RangeInt.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/math/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+using Game::Utility::ExtensionUtility;
+
+namespace {
+
+class ExtensionUtilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Runtime::Reset();
+        scene = engine::Scene::Create("Level");
+        math::Random::InitState(11);
+    }
+    void TearDown() override { engine::Runtime::Reset(); }
+
+    engine::Scene* scene = nullptr;
+};
+
+// The number of cycles of the permutation that took `original` to `shuffled` (distinct values).
+int CycleCount(const std::vector<int>& shuffled) {
+    std::vector<bool> seen(shuffled.size(), false);
+    int cycles = 0;
+    for (std::size_t start = 0; start < shuffled.size(); ++start) {
+        if (seen[start]) continue;
+        ++cycles;
+        for (std::size_t i = start; !seen[i]; i = static_cast<std::size_t>(shuffled[i])) seen[i] = true;
+    }
+    return cycles;
+}
+
+TEST_F(ExtensionUtilityTest, ShuffleMovesEveryElementOfTheWholeList) {
+    for (int run = 0; run < 300; ++run) {
+        std::vector<int> v = {0, 1, 2, 3, 4, 5, 6};
+        ExtensionUtility::Shuffle(v);
+        for (int i = 0; i < 7; ++i) EXPECT_NE(v[static_cast<std::size_t>(i)], i) << "run " << run;
+        EXPECT_EQ(CycleCount(v), 1); // one cycle through every element
+    }
+    // For three elements only the two rotations can come out.
+    std::set<std::vector<int>> orderings;
+    for (int run = 0; run < 200; ++run) {
+        std::vector<int> v = {0, 1, 2};
+        ExtensionUtility::Shuffle(v, -1);
+        orderings.insert(v);
+    }
+    EXPECT_EQ(orderings, (std::set<std::vector<int>>{{1, 2, 0}, {2, 0, 1}}));
+}
+
+TEST_F(ExtensionUtilityTest, ShuffleCountLimitsTheStepsToTheFirstElements) {
+    struct Case {
+        int shuffleCount;
+        int steppedOver; // elements guaranteed to move
+    };
+    const std::vector<Case> cases = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {5, 4}, {9, 4}};
+    for (const Case& c : cases) {
+        for (int run = 0; run < 100; ++run) {
+            std::vector<int> v = {0, 1, 2, 3, 4};
+            ExtensionUtility::Shuffle(v, c.shuffleCount);
+            for (int i = 0; i < c.steppedOver; ++i) EXPECT_NE(v[static_cast<std::size_t>(i)], i) << c.shuffleCount;
+            if (c.steppedOver == 0) {
+                EXPECT_EQ(v, (std::vector<int>{0, 1, 2, 3, 4}));
+            }
+            std::vector<int> sorted = v;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4}));
+        }
+    }
+    std::vector<int> empty;
+    ExtensionUtility::Shuffle(empty);
+    EXPECT_TRUE(empty.empty());
+}
+
+TEST_F(ExtensionUtilityTest, RandomOfARangeIncludesBothEnds) {
+    std::set<int> seen;
+    for (int i = 0; i < 300; ++i) {
+        const int v = ExtensionUtility::Random(Game::Utility::RangeInt{1, 3});
+        EXPECT_GE(v, 1);
+        EXPECT_LE(v, 3);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
+}
+
+TEST_F(ExtensionUtilityTest, RangeFloatContainsBothEndsAndDrawsInside) {
+    const Game::Utility::RangeFloat range{2.0f, 4.0f};
+    EXPECT_TRUE(range.Contain(2.0f));
+    EXPECT_TRUE(range.Contain(4.0f));
+    EXPECT_FALSE(range.Contain(1.999f));
+    EXPECT_FALSE(range.Contain(4.001f));
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(range.Contain(range.RandomValue()));
+}
+
+TEST_F(ExtensionUtilityTest, RandomElement) {
+    const std::vector<engine::GameObject*> none;
+    EXPECT_EQ(ExtensionUtility::RandomElement(none), nullptr);
+    const std::vector<int> one = {7};
+    EXPECT_EQ(ExtensionUtility::RandomElement(one), 7);
+    const std::vector<int> three = {4, 5, 6};
+    std::set<int> seen;
+    for (int i = 0; i < 100; ++i) seen.insert(ExtensionUtility::RandomElement(three));
+    EXPECT_EQ(seen, (std::set<int>{4, 5, 6}));
+}
+
+TEST_F(ExtensionUtilityTest, UnixTimestampsAreWholeSecondsRoundedDown) {
+    using namespace std::chrono;
+    const system_clock::time_point epoch{};
+    struct Case {
+        system_clock::time_point at;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {epoch, 0.0},
+        {epoch + milliseconds(1900), 1.0},
+        {epoch - milliseconds(500), -1.0},
+        {sys_days{year{2020} / January / 1}, 1577836800.0},
+        {sys_days{year{2024} / February / 29} + hours(12) + milliseconds(999), 1709208000.0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExtensionUtility::ConvertToUnixTimestamp(c.at), c.expected);
+}
+
+TEST_F(ExtensionUtilityTest, PathInSceneListsTheNamesFromTheRootEachFollowedByASlash) {
+    EXPECT_EQ(ExtensionUtility::PathInScene(nullptr), "null game object");
+    engine::GameObject* car = engine::GameObject::Create("Car01", scene);
+    engine::GameObject* body = engine::GameObject::Create("Body", car->transform());
+    engine::GameObject* point = engine::GameObject::Create("FrontForcePoint", body->transform());
+    EXPECT_EQ(ExtensionUtility::PathInScene(car), "Car01/");
+    EXPECT_EQ(ExtensionUtility::PathInScene(point), "Car01/Body/FrontForcePoint/");
+}
+
+TEST_F(ExtensionUtilityTest, ResetTransformLocalHonoursEachIgnoreFlag) {
+    struct Case {
+        bool ignorePosition, ignoreRotation, ignoreScale;
+    };
+    const math::Vector3 position{1, 2, 3};
+    const math::Quaternion rotation = math::Quaternion::Euler(10, 20, 30);
+    const math::Vector3 scale{2, 2, 2};
+    for (const Case& c : std::vector<Case>{{false, false, false}, {true, false, false}, {false, true, false},
+                                           {false, false, true}, {true, true, true}}) {
+        engine::Transform* t = engine::GameObject::Create("T", scene)->transform();
+        t->SetLocalPosition(position);
+        t->SetLocalRotation(rotation);
+        t->SetLocalScale(scale);
+        ExtensionUtility::ResetTransformLocal(t, c.ignorePosition, c.ignoreRotation, c.ignoreScale);
+        EXPECT_EQ(t->localPosition(), c.ignorePosition ? position : math::Vector3::zero);
+        EXPECT_EQ(t->localRotation(), c.ignoreRotation ? rotation : math::Quaternion::identity);
+        EXPECT_EQ(t->localScale(), c.ignoreScale ? scale : math::Vector3::one);
+    }
+    ExtensionUtility::ResetTransformLocal(nullptr); // nothing to do
+}
+
+TEST_F(ExtensionUtilityTest, HierarchyNamesFindTheSameNodeBelowAnotherRoot) {
+    engine::GameObject* car = engine::GameObject::Create("Car01", scene);
+    engine::Transform* wheel = ExtensionUtility::CreateHierarchy(car->transform(), "Body/Wheels/FrontLeft");
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(ExtensionUtility::PathInScene(wheel->gameObject()), "Car01/Body/Wheels/FrontLeft/");
+    EXPECT_EQ(wheel->localPosition(), math::Vector3::zero);
+
+    const auto names = ExtensionUtility::GetHierarchyNames(wheel, car->transform());
+    EXPECT_EQ(names, (std::vector<std::string>{"Body", "Wheels", "FrontLeft"}));
+    EXPECT_EQ(ExtensionUtility::GetHierarchyNames(wheel, nullptr),
+              (std::vector<std::string>{"Car01", "Body", "Wheels", "FrontLeft"}));
+
+    // The same names below a copy of the car lead to the copy's wheel.
+    engine::GameObject* copy = engine::GameObject::Instantiate(*car);
+    engine::Transform* copiedWheel = ExtensionUtility::FindChildByHierarchyNames(copy->transform(), names);
+    ASSERT_NE(copiedWheel, nullptr);
+    EXPECT_NE(copiedWheel, wheel);
+    EXPECT_EQ(copiedWheel->gameObject()->name(), "FrontLeft");
+
+    EXPECT_EQ(ExtensionUtility::FindChildByHierarchyNames(car->transform(), {"Body", "Roof"}), nullptr);
+    EXPECT_EQ(ExtensionUtility::FindChildByHierarchyNames(car->transform(), {}), nullptr);
+    EXPECT_EQ(ExtensionUtility::FindChildByHierarchyNames(nullptr, names), nullptr);
+    // One level per name: a grandchild is not found as a child.
+    EXPECT_EQ(ExtensionUtility::FindChildByHierarchyNames(car->transform(), {"Wheels"}), nullptr);
+}
+
+TEST_F(ExtensionUtilityTest, CreateHierarchyResetsEachCreatedObjectUnderAMovedRoot) {
+    engine::GameObject* root = engine::GameObject::Create("Root", scene);
+    root->transform()->SetPosition({5, 0, 0});
+    root->transform()->SetLocalScale({3, 3, 3});
+    engine::Transform* leaf = ExtensionUtility::CreateHierarchy(root->transform(), std::vector<std::string>{"A", "B"});
+    EXPECT_EQ(leaf->localScale(), math::Vector3::one);
+    EXPECT_EQ(leaf->position(), (math::Vector3{5, 0, 0}));
+    EXPECT_EQ(ExtensionUtility::CreateHierarchy(root->transform(), std::vector<std::string>{}), root->transform());
+}
+
+struct Marker final : engine::Behaviour {};
+
+TEST_F(ExtensionUtilityTest, FindComponentThroughParentStartsAboveTheStart) {
+    engine::GameObject* top = engine::GameObject::Create("Top", scene);
+    engine::GameObject* middle = engine::GameObject::Create("Middle", top->transform());
+    engine::GameObject* leaf = engine::GameObject::Create("Leaf", middle->transform());
+    Marker* onTop = top->AddComponent<Marker>();
+    leaf->AddComponent<Marker>();
+    EXPECT_EQ(ExtensionUtility::FindComponentThroughParent<Marker>(leaf->transform()), onTop);
+    EXPECT_EQ(ExtensionUtility::FindComponentThroughParent<Marker>(top->transform()), nullptr);
+    EXPECT_EQ(ExtensionUtility::FindComponentThroughParent<Marker>(nullptr), nullptr);
+}
+
+TEST_F(ExtensionUtilityTest, AlignTransformsCopiesWorldPositionAndRotation) {
+    engine::GameObject* parent = engine::GameObject::Create("Parent", scene);
+    parent->transform()->SetPosition({0, 10, 0});
+    engine::GameObject* from = engine::GameObject::Create("From", parent->transform());
+    engine::GameObject* target = engine::GameObject::Create("Target", scene);
+    target->transform()->SetPositionAndRotation({1, 2, 3}, math::Quaternion::Euler(0, 90, 0));
+    ExtensionUtility::AlignTransforms(from->transform(), target->transform());
+    EXPECT_EQ(from->transform()->position(), (math::Vector3{1, 2, 3}));
+    EXPECT_EQ(from->transform()->rotation(), math::Quaternion::Euler(0, 90, 0));
+    ExtensionUtility::AlignTransforms(nullptr, target->transform());
+    ExtensionUtility::AlignTransforms(from->transform(), nullptr);
+}
+
+TEST_F(ExtensionUtilityTest, SetActiveSkipsEmptyEntries) {
+    engine::GameObject* a = engine::GameObject::Create("A", scene);
+    engine::GameObject* b = engine::GameObject::Create("B", scene);
+    const std::vector<engine::GameObject*> objects = {a, nullptr, b};
+    ExtensionUtility::SetActive(objects, false);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
+    ExtensionUtility::SetActive(objects, true);
+    EXPECT_TRUE(a->activeSelf());
+}
+
+TEST_F(ExtensionUtilityTest, ChannelMultiply) {
+    EXPECT_EQ(ExtensionUtility::ChannelMultiply({1, 2, 3}, {4, -1, 0.5f}), (math::Vector3{4, -2, 1.5f}));
+}
+
+} // namespace
