@@ -112,6 +112,48 @@ struct All final : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Where the segment from -> to (world space) enters the box, as a fraction of the segment, with the
+// entered face's normal in world space. A segment starting inside the box does not hit it.
+bool RayEntersBox(const btTransform& boxToWorld, const btVector3& halfExtents, const btVector3& from,
+                  const btVector3& to, btScalar& fraction, btVector3& normal) {
+    const btTransform worldToBox = boxToWorld.inverse();
+    const btVector3 o = worldToBox * from;
+    const btVector3 d = worldToBox * to - o;
+    btScalar enter = 0.0f;
+    btScalar exit = 1.0f;
+    int axis = -1;
+    btScalar side = 0.0f;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar h = halfExtents[i];
+        if (o[i] < -h || o[i] > h) inside = false;
+        if (d[i] == 0.0f) {
+            if (o[i] < -h || o[i] > h) return false;
+            continue;
+        }
+        btScalar t0 = (-h - o[i]) / d[i];
+        btScalar t1 = (h - o[i]) / d[i];
+        btScalar s = -1.0f;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1.0f;
+        }
+        if (t0 >= enter && (axis < 0 || t0 > enter)) {
+            enter = t0;
+            axis = i;
+            side = s;
+        }
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    if (inside || axis < 0) return false;
+    btVector3 local(0, 0, 0);
+    local[axis] = side;
+    fraction = enter;
+    normal = boxToWorld.getBasis() * local;
+    return true;
+}
+
 // Passes each broadphase leaf the ray's box touches on to the exact test.
 struct RayLeaves final : btDbvt::ICollide {
     using btDbvt::ICollide::Process;
@@ -125,7 +167,44 @@ struct RayLeaves final : btDbvt::ICollide {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const Owner* o = OwnerOf(object);
         if (!o || (o->layers & mask) == 0 || (o->trigger && !hitTriggers)) return;
+        if (BoxesOnly(object)) return;
         btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(), *result);
+    }
+
+    // Bullet tests a ray against a convex shape with an iterative cast that stops within a
+    // tolerance: against a box it misses rays that start within the collision margin (4 cm) of a
+    // face and puts hits up to a margin off the surface, with tilted normals. Boxes (the road, car
+    // bodies) are therefore tested exactly here, alone or as a compound made only of boxes; any
+    // other shape goes to Bullet. Returns whether the object was handled.
+    bool BoxesOnly(btCollisionObject* object) {
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            Report(object, nullptr, pose, *static_cast<const btBoxShape*>(shape));
+            return true;
+        }
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            // Compound hits name their child by index, as Bullet's own compound test does.
+            btCollisionWorld::LocalShapeInfo child{-1, i};
+            Report(object, &child, pose * compound->getChildTransform(i),
+                   *static_cast<const btBoxShape*>(compound->getChildShape(i)));
+        }
+        return true;
+    }
+
+    void Report(btCollisionObject* object, btCollisionWorld::LocalShapeInfo* child, const btTransform& boxPose,
+                const btBoxShape& box) {
+        btScalar fraction = 0.0f;
+        btVector3 normal;
+        if (!RayEntersBox(boxPose, box.getHalfExtentsWithMargin(), from.getOrigin(), to.getOrigin(), fraction, normal))
+            return;
+        if (!(fraction < result->m_closestHitFraction)) return;
+        btCollisionWorld::LocalRayResult hit(object, child, normal, fraction);
+        result->addSingleResult(hit, true);
     }
 };
 
