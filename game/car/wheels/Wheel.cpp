@@ -10,10 +10,7 @@ void Wheel::Visit(engine::FieldVisitor& v)
     v.Field("radius", radius);
     v.Field("raycastCount", raycastCount);
     v.Field("raycastSkinLength", raycastSkinLength);
-    // Layer masks are stored as their bit pattern.
-    int mask = static_cast<int>(raycastLayerMask);
-    v.Field("raycastLayerMask", mask);
-    raycastLayerMask = static_cast<std::uint32_t>(mask);
+    v.Field("raycastLayerMask", raycastLayerMask);
 }
 
 } // namespace Game::Car::Wheels

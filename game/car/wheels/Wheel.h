@@ -20,9 +20,9 @@ public:
     // Extra spring length allowed while grounded, m: keeps the wheel resting a hair into the ground
     // so the rays keep finding it.
     float RaycastSkinLength() const { return raycastSkinLength; }
-    // Layers the rays hit (the road and other ground).
-    std::uint32_t RaycastLayerMask() const { return raycastLayerMask; }
-    void SetRaycastLayerMask(std::uint32_t mask) { raycastLayerMask = mask; }
+    // Layers the rays hit (the road and other ground), one bit per layer.
+    int RaycastLayerMask() const { return raycastLayerMask; }
+    void SetRaycastLayerMask(int mask) { raycastLayerMask = mask; }
 
     void Visit(engine::FieldVisitor& visitor);
 
@@ -32,7 +32,7 @@ private:
     std::int32_t raycastCount = 25;
     float raycastSkinLength = 0.01f;
     // Editor-set with the template; a wheel with no layers never finds ground.
-    std::uint32_t raycastLayerMask = 0;
+    int raycastLayerMask = 0;
 };
 
 } // namespace Game::Car::Wheels
