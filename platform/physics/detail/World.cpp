@@ -80,16 +80,6 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     return true;
 }
 
-Rigidbody* FindBody(const engine::GameObject* go) {
-    for (const engine::GameObject* node = go; node; node = node->parent()) {
-        for (const auto& component : node->components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(component.get());
-            if (rb && World::StateOf(*rb).registered) return rb;
-        }
-    }
-    return nullptr;
-}
-
 btTransform MakeTransform(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 
 // The shape's frame relative to the body's frame, from the local values of the Transforms between
@@ -120,6 +110,8 @@ constexpr float kMinHalfExtent = 0.0005f;
 constexpr float kHullMargin = 0.01f;
 // Bullet's default box and capsule margin, reduced for small shapes (it must stay inside them).
 constexpr float kDefaultMargin = 0.04f;
+// Static objects added or removed before the broadphase trees are rebuilt.
+constexpr int kRebalanceAfter = 8;
 
 } // namespace
 
@@ -245,6 +237,7 @@ void World::AddCollider(Collider& c) {
     s.registered = true;
     s.attached = false;
     s.poseValid = false;
+    s.chainValid = false;
     s.shapeDirty = true;
     colliders_.push_back(&c);
     dirty_ = true;
@@ -327,6 +320,7 @@ void World::AddStandalone(Collider& c) {
     o.setInterpolationWorldTransform(s.world);
     dynamics_.addCollisionObject(&o, 1, -1);
     s.inWorld = true;
+    if (!s.body) ++staticChanges_;
 }
 
 void World::RemoveStandalone(Collider& c) {
@@ -334,6 +328,7 @@ void World::RemoveStandalone(Collider& c) {
     if (!s.inWorld) return;
     dynamics_.removeCollisionObject(s.object.get());
     s.inWorld = false;
+    if (!s.body) ++staticChanges_;
 }
 
 void World::Attach(Collider& c) {
@@ -347,6 +342,7 @@ void World::Attach(Collider& c) {
     }
     s.attached = true;
     s.poseValid = false;
+    s.chainValid = false;
 }
 
 void World::Detach(Collider& c) {
@@ -459,9 +455,50 @@ void World::SyncIfNeeded() {
     if (dirty_ || engine::Transform::ChangeCount() != seenChanges_) Sync();
 }
 
+// The nearest registered body on the object or above it. Compares objects against the (few)
+// registered bodies rather than casting every component on the way up.
+Rigidbody* World::FindBody(const engine::GameObject* go) const {
+    for (const engine::GameObject* node = go; node; node = node->parent()) {
+        for (Rigidbody* rb : bodies_)
+            if (rb->gameObject() == node) return rb;
+    }
+    return nullptr;
+}
+
+bool World::Unchanged(const Collider& c) const {
+    const ColliderState& s = StateOf(c);
+    const engine::Transform* bodyTransform = s.body ? s.body->transform() : nullptr;
+    bool withinBody = true;
+    std::size_t i = 0;
+    for (const engine::Transform* t = c.transform(); t; t = t->parent(), ++i) {
+        if (i >= s.chain.size()) return false;
+        const ColliderState::Link& link = s.chain[i];
+        if (link.transform != t || !Same(link.scale, t->localScale())) return false;
+        if (t == bodyTransform) withinBody = false;
+        if (withinBody && (!Same(link.position, t->localPosition()) || !Same(link.rotation, t->localRotation())))
+            return false;
+    }
+    return i == s.chain.size();
+}
+
+void World::CaptureChain(Collider& c) {
+    ColliderState& s = StateOf(c);
+    s.chain.clear();
+    for (const engine::Transform* t = c.transform(); t; t = t->parent())
+        s.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+    s.chainValid = true;
+}
+
 void World::ResolveCollider(Collider& c, bool posesMayHaveChanged) {
     ColliderState& s = StateOf(c);
     engine::GameObject* go = c.gameObject();
+    // Nothing about this collider changed since the last look: the common case, kept cheap because
+    // it runs for every collider whenever anything in the scene moved.
+    if (!dirty_ && s.chainValid && s.attached && !s.shapeDirty && go->layer() == s.layer &&
+        c.isTrigger() == s.trigger && (!posesMayHaveChanged || Unchanged(c))) {
+        if (!(s.body && !s.trigger) && !s.inWorld && s.shape) AddStandalone(c);
+        return;
+    }
     Rigidbody* rb = FindBody(go);
     const bool trigger = c.isTrigger();
     const int layer = go->layer();
@@ -493,6 +530,7 @@ void World::ResolveCollider(Collider& c, bool posesMayHaveChanged) {
         s.poseValid = false;
     }
     if (!posesMayHaveChanged && s.poseValid) {
+        if (!s.chainValid) CaptureChain(c);
         if (!child && !s.inWorld && s.shape) AddStandalone(c);
         return;
     }
@@ -521,6 +559,7 @@ void World::ResolveCollider(Collider& c, bool posesMayHaveChanged) {
         }
     }
     s.poseValid = true;
+    CaptureChain(c);
     if (!child && !s.inWorld && s.shape) AddStandalone(c);
 }
 
@@ -546,6 +585,16 @@ void World::Sync() {
     }
     seenChanges_ = engine::Transform::ChangeCount();
     dirty_ = false;
+    // Bullet grows its broadphase trees one insertion at a time, and a level's scenery inserted in
+    // order (a road, box after box along Z) makes them lopsided: a short ray then visits most of
+    // the nodes. Rebuild them balanced after a burst of additions, and once more a few steps later,
+    // when Bullet has moved the new static objects into its tree of non-moving objects (again one by
+    // one).
+    if (staticChanges_ >= kRebalanceAfter) {
+        broadphase_.optimize();
+        staticChanges_ = 0;
+        rebalanceInSteps_ = 3;
+    }
 }
 
 void World::PlaceBody(Rigidbody& rb, const Vector3& position, const Quaternion& rotation) {
@@ -812,6 +861,7 @@ void World::Step(float dt) {
     // One internal step of exactly dt (no substeps, no motion-state interpolation).
     dynamics_.stepSimulation(dt, 0, dt);
     lastStepFrame_ = engine::Time::frameCount();
+    if (rebalanceInSteps_ > 0 && --rebalanceInSteps_ == 0) broadphase_.optimize();
 
     const bool clean = engine::Transform::ChangeCount() == seenChanges_;
     for (Rigidbody* rb : bodies_) WriteBack(*rb);

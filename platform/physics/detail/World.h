@@ -15,6 +15,11 @@
 #include <span>
 #include <vector>
 
+namespace engine {
+class GameObject;
+class Transform;
+} // namespace engine
+
 namespace physics {
 class Collider;
 class Rigidbody;
@@ -78,6 +83,18 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
     Owner owner;
+
+    // The Transforms from the collider's up to the root with their local values, as last seen: when
+    // none of them changed, neither did the collider's attachment, scale or pose. Above the body
+    // only the scales count (the body moving does not move the collider within it).
+    struct Link {
+        const engine::Transform* transform;
+        math::Vector3 position;
+        math::Quaternion rotation;
+        math::Vector3 scale;
+    };
+    std::vector<Link> chain;
+    bool chainValid = false;
 
     // Pose of the shape: relative to the body's frame (attached) or in the world (standalone).
     btTransform rel = btTransform::getIdentity();
@@ -218,6 +235,9 @@ private:
     friend struct WorldAccess;
 
     void ResolveCollider(Collider& c, bool posesMayHaveChanged);
+    bool Unchanged(const Collider& c) const;
+    void CaptureChain(Collider& c);
+    Rigidbody* FindBody(const engine::GameObject* go) const;
     void Detach(Collider& c);
     void Attach(Collider& c);
     void BuildShape(Collider& c);
@@ -267,6 +287,9 @@ private:
     std::vector<PendingMessage> pending_;
     std::vector<PendingMessage> delivering_;
     NodeStack overlapStack_;                  // main-thread queries (OverlapBox)
+    // Static objects added or removed since the broadphase trees were last rebuilt balanced.
+    int staticChanges_ = 0;
+    int rebalanceInSteps_ = 0;
 };
 
 } // namespace physics::detail
