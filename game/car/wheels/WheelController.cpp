@@ -28,7 +28,17 @@ constexpr int kMinRaysPerJob = 8;
 } // namespace
 
 WheelController::WheelController() = default;
-WheelController::WheelController(const WheelController& other) = default;
+// A clone (Instantiate) takes the tuning and the body reference (remapped to the cloned body) and
+// starts as a new wheel: its own transform and arrays come when it wakes.
+WheelController::WheelController(const WheelController& other)
+    : Behaviour(other),
+      parentRigidbody(other.parentRigidbody),
+      wheel(other.wheel),
+      suspension(other.suspension),
+      suspensionForceApplyOverride(other.suspensionForceApplyOverride)
+{
+    suspension.ResetToFullLength();
+}
 WheelController::~WheelController() = default;
 
 void WheelController::Awake()

@@ -255,6 +255,30 @@ TEST_F(WheelControllerWorld, BetweenStepsTheMountIsReportedWhereTheBodyIsGoing)
     }
 }
 
+TEST_F(WheelControllerWorld, ACloneOfTheCarRidesOnItsOwnWheels)
+{
+    Ground();
+    Car({0.0f, RestingOriginHeight(0.5f), 0.0f});
+    GameObject* original = body->gameObject();
+    GameObject* clone = GameObject::Instantiate(*original);
+    clone->transform()->SetPosition({20.0f, RestingOriginHeight(0.5f), 0.0f});
+    auto* cloneBody = clone->GetComponent<physics::Rigidbody>();
+    std::vector<WheelController*> cloneWheels;
+    clone->GetComponentsInChildren(cloneWheels);
+    ASSERT_EQ(cloneWheels.size(), 4u);
+
+    Run(1.0f);
+    for (std::size_t i = 0; i < cloneWheels.size(); ++i) {
+        EXPECT_EQ(cloneWheels[i]->ParentRigidbody(), cloneBody);
+        EXPECT_EQ(cloneWheels[i]->CacheTransform(), cloneWheels[i]->transform());
+        EXPECT_TRUE(cloneWheels[i]->IsGrounded());
+        EXPECT_NEAR(cloneWheels[i]->RootPosition().x, 20.0f + kMounts[i].x, 1e-2f) << i;
+        EXPECT_NEAR(wheels[i]->RootPosition().x, kMounts[i].x, 1e-2f) << i;
+    }
+    // Each car stands on its own four springs.
+    EXPECT_NEAR(cloneBody->position().y, body->position().y, 1e-3f);
+}
+
 TEST_F(WheelControllerWorld, AWheelWithoutABodyReportsItOnceAndDoesNothing)
 {
     std::vector<std::string> errors;
