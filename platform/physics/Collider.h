@@ -29,7 +29,8 @@ struct ShapeDesc;
 //
 // Shape sizes are in the collider's local space and are multiplied by the Transform's lossy scale.
 // The collider's layer is its GameObject's layer; the collision matrix (Physics::
-// IgnoreLayerCollision) and query layer masks are checked per collider.
+// IgnoreLayerCollision) and query layer masks are checked per collider. A layer change takes effect
+// at the next step, or at the next query after anything in the scene was moved or enabled.
 class Collider : public engine::Behaviour {
 public:
     ~Collider() override;

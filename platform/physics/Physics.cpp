@@ -163,6 +163,9 @@ void Physics::Simulate(float seconds) {
     if (!w || !(seconds > 0.0f)) return;
     w->Step(seconds);
     w->DeliverMessages();
+    // No frame time to interpolate at: every Transform shows its body's simulated pose.
+    w->SyncIfNeeded();
+    w->WriteRenderedPoses(true);
 }
 
 } // namespace physics

@@ -92,7 +92,8 @@ public:
 
     // Advances the world by `seconds` at once and delivers the step's messages: the frame loop does
     // this itself each fixed step; use it only to drive physics without the loop (tools, benchmarks).
-    // Does nothing for seconds <= 0.
+    // Interpolated bodies' Transforms show the simulated pose afterwards. Does nothing for
+    // seconds <= 0.
     static void Simulate(float seconds);
 };
 

@@ -215,32 +215,20 @@ void Rigidbody::ResetInertiaTensor() {
     MarkBodyChanged(*this, *state_);
 }
 
-void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (isKinematic_ || IsZero(force)) return;
-    detail::BodyState& s = *state_;
-    const btVector3 f = ToBt(force);
-    switch (mode) {
-    case ForceMode::Force: s.force += f; break;
-    case ForceMode::Acceleration: s.acceleration += f; break;
-    case ForceMode::Impulse: s.impulse += f; break;
-    case ForceMode::VelocityChange: s.velocityChange += f; break;
-    }
+namespace {
+void Accumulate(detail::BodyState& s, std::array<btVector3, 4>& slots, const Vector3& amount, ForceMode mode) {
+    slots[static_cast<std::size_t>(mode)] += ToBt(amount);
     s.hasForces = true;
     if (s.registered) s.body->activate();
 }
+} // namespace
+
+void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (!isKinematic_ && !IsZero(force)) Accumulate(*state_, state_->linear, force, mode);
+}
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (isKinematic_ || IsZero(torque)) return;
-    detail::BodyState& s = *state_;
-    const btVector3 t = ToBt(torque);
-    switch (mode) {
-    case ForceMode::Force: s.torque += t; break;
-    case ForceMode::Acceleration: s.angularAcceleration += t; break;
-    case ForceMode::Impulse: s.angularImpulse += t; break;
-    case ForceMode::VelocityChange: s.angularVelocityChange += t; break;
-    }
-    s.hasForces = true;
-    if (s.registered) s.body->activate();
+    if (!isKinematic_ && !IsZero(torque)) Accumulate(*state_, state_->angular, torque, mode);
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }

@@ -119,6 +119,8 @@ ColliderState::ColliderState() = default;
 ColliderState::~ColliderState() = default;
 
 BodyState::BodyState(Rigidbody& self) {
+    linear.fill(btVector3(0, 0, 0));
+    angular.fill(btVector3(0, 0, 0));
     compound = std::make_unique<btCompoundShape>(false, 0);
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compound.get(), btVector3(1, 1, 1));
     info.m_linearDamping = 0.0f;
@@ -808,14 +810,17 @@ void World::IntegrateForces(Rigidbody& rb, float dt) {
     btRigidBody& b = *s.body;
     if (s.hasForces) b.activate();
     if (!b.isActive()) return;
+    constexpr auto F = static_cast<std::size_t>(ForceMode::Force);
+    constexpr auto A = static_cast<std::size_t>(ForceMode::Acceleration);
+    constexpr auto J = static_cast<std::size_t>(ForceMode::Impulse);
+    constexpr auto V = static_cast<std::size_t>(ForceMode::VelocityChange);
     const float invMass = 1.0f / rb.mass();
     btVector3 v = b.getLinearVelocity();
-    btVector3 a = s.force * invMass + s.acceleration;
+    btVector3 a = s.linear[F] * invMass + s.linear[A];
     if (rb.useGravity()) a += ToBt(settings().gravity);
-    v += a * dt + s.impulse * invMass + s.velocityChange;
+    v += a * dt + s.linear[J] * invMass + s.linear[V];
     btVector3 w = b.getAngularVelocity();
-    w += b.getInvInertiaTensorWorld() * (s.torque * dt + s.angularImpulse) + s.angularAcceleration * dt +
-         s.angularVelocityChange;
+    w += b.getInvInertiaTensorWorld() * (s.angular[F] * dt + s.angular[J]) + s.angular[A] * dt + s.angular[V];
     v *= 1.0f / (1.0f + rb.drag() * dt);
     w *= 1.0f / (1.0f + rb.angularDrag() * dt);
     const float maxW = rb.maxAngularVelocity();
@@ -854,8 +859,8 @@ void World::Step(float dt) {
         }
         if (!rb->isKinematic()) IntegrateForces(*rb, dt);
         s.stepStartVelocity = s.body->getLinearVelocity();
-        s.force = s.acceleration = s.impulse = s.velocityChange = btVector3(0, 0, 0);
-        s.torque = s.angularAcceleration = s.angularImpulse = s.angularVelocityChange = btVector3(0, 0, 0);
+        s.linear.fill(btVector3(0, 0, 0));
+        s.angular.fill(btVector3(0, 0, 0));
         s.hasForces = false;
     }
     // One internal step of exactly dt (no substeps, no motion-state interpolation).
@@ -893,11 +898,11 @@ void World::WriteBack(Rigidbody& rb) {
     if (rb.interpolation() == RigidbodyInterpolation::None) WriteTransform(rb, p, q);
 }
 
-void World::WriteRenderedPoses() {
+void World::WriteRenderedPoses(bool exact) {
     const float dt = engine::Time::fixedDeltaTime();
     if (!(dt > 0.0f)) return;
     const double since = engine::Time::timeAsDouble() - static_cast<double>(engine::Time::fixedTime());
-    const float alpha = std::clamp(static_cast<float>(since / dt), 0.0f, 1.0f);
+    const float alpha = exact ? 1.0f : std::clamp(static_cast<float>(since / dt), 0.0f, 1.0f);
     const bool clean = engine::Transform::ChangeCount() == seenChanges_;
     for (Rigidbody* rb : bodies_) {
         const RigidbodyInterpolation mode = rb->interpolation();
@@ -905,7 +910,10 @@ void World::WriteRenderedPoses() {
         if (mode == RigidbodyInterpolation::None || !s.inWorld) continue;
         Vector3 p;
         Quaternion q;
-        if (mode == RigidbodyInterpolation::Interpolate) {
+        if (exact) {
+            p = s.currentPosition;
+            q = s.currentRotation;
+        } else if (mode == RigidbodyInterpolation::Interpolate) {
             p = Vector3::LerpUnclamped(s.previousPosition, s.currentPosition, alpha);
             q = Quaternion::Slerp(s.previousRotation, s.currentRotation, alpha);
         } else {

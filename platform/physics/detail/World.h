@@ -125,9 +125,10 @@ struct BodyState {
     math::Vector3 inertia{1.0f, 1.0f, 1.0f};  // in use
     math::Quaternion inertiaRotation;         // in use
 
-    // Forces since the last step, world space, by mode.
-    btVector3 force{0, 0, 0}, acceleration{0, 0, 0}, impulse{0, 0, 0}, velocityChange{0, 0, 0};
-    btVector3 torque{0, 0, 0}, angularAcceleration{0, 0, 0}, angularImpulse{0, 0, 0}, angularVelocityChange{0, 0, 0};
+    // Forces and torques since the last step, world space, indexed by ForceMode (zeroed by the
+    // constructor and after each step).
+    std::array<btVector3, 4> linear;
+    std::array<btVector3, 4> angular;
     bool hasForces = false;
 
     bool hasMovePosition = false, hasMoveRotation = false;
@@ -199,8 +200,9 @@ public:
 
     void Step(float dt);
     void DeliverMessages();
-    // Writes the rendered pose of interpolated and extrapolated bodies for the current frame time.
-    void WriteRenderedPoses();
+    // Writes the rendered pose of interpolated and extrapolated bodies for the current frame time;
+    // `exact` writes their simulated pose instead (stepping without the frame loop).
+    void WriteRenderedPoses(bool exact = false);
     std::int64_t lastStepFrame() const { return lastStepFrame_; }
 
     // Body operations used by Rigidbody.

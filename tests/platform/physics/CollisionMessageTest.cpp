@@ -196,5 +196,60 @@ TEST_F(CollisionMessageTest, ListenersMayDestroyTheOtherSideInsideTheirCallback)
     Step(5);
 }
 
+TEST_F(CollisionMessageTest, TriggerRidingOnABodyDetectsWhatTheBodyPasses) {
+    BoxCollider* post = StaticBox("post", Vector3{0, 0, 5}, Vector3{1, 1, 1});
+    auto* postListener = post->gameObject()->AddComponent<Listener>();
+    engine::GameObject* car = engine::GameObject::Create("car");
+    auto* rb = car->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    car->AddComponent<BoxCollider>()->SetCenter(Vector3{0, 3, 0}); // well above the post
+    auto* carListener = car->AddComponent<Listener>();
+    engine::GameObject* sensor = engine::GameObject::Create("sensor", car->transform());
+    auto* sensorBox = sensor->AddComponent<BoxCollider>();
+    sensorBox->SetIsTrigger(true);
+    sensorBox->SetSize(Vector3{2, 2, 2});
+    const Vector3 comBefore = rb->centerOfMass();
+    EXPECT_TRUE(Near(comBefore, Vector3{0, 3, 0}, 1e-5f)) << "a trigger adds no mass";
+    rb->SetVelocity(Vector3{0, 0, 10});
+    Step(100);
+    EXPECT_GT(rb->position().z, 15.0f) << "the trigger did not stop the body";
+    EXPECT_EQ(carListener->Count("TriggerEnter"), 1);
+    EXPECT_EQ(carListener->Count("TriggerExit"), 1);
+    EXPECT_EQ(carListener->First("TriggerEnter")->other, post);
+    EXPECT_EQ(postListener->Count("TriggerEnter"), 1);
+    EXPECT_EQ(postListener->First("TriggerEnter")->other, sensorBox);
+    EXPECT_EQ(carListener->Count("CollisionEnter"), 0) << "its own trigger never touches the body";
+}
+
+TEST_F(CollisionMessageTest, ASleepingBodyIsWokenByAHit) {
+    StaticBox("ground", Vector3{0, 0, 0}, Vector3{10, 1, 10});
+    Rigidbody* resting = DynamicBox("resting", Vector3{0, 1, 0});
+    Step(5);
+    resting->Sleep();
+    Rigidbody* falling = DynamicBox("falling", Vector3{0, 4, 0});
+    (void)falling;
+    Step(60);
+    EXPECT_NEAR(resting->position().y, 1.0f, 0.01f);
+    EXPECT_NEAR(falling->position().y, 2.0f, 0.02f) << "landed on the sleeping box, not through it";
+}
+
+TEST_F(CollisionMessageTest, QueriesFromInsideACallbackSeeTheSteppedWorld) {
+    BoxCollider* ground = StaticBox("ground", Vector3{0, 0, 0}, Vector3{10, 1, 10});
+    struct Prober : Listener {
+        float seenY = -100.0f;
+        void OnCollisionEnter(const physics::Collision& c) override {
+            Listener::OnCollisionEnter(c);
+            physics::RaycastHit hit;
+            if (physics::Physics::Raycast(transform()->position() + Vector3{0, 5, 0}, Vector3::down, hit)) seenY = hit.point.y;
+        }
+    };
+    Rigidbody* box = DynamicBox("box", Vector3{0, 1.3f, 0});
+    auto* prober = box->gameObject()->AddComponent<Prober>();
+    Step(30);
+    ASSERT_EQ(prober->Count("CollisionEnter"), 1);
+    EXPECT_NEAR(prober->seenY, box->position().y + 0.5f, 0.05f) << "hits the box itself, where it now is";
+    (void)ground;
+}
+
 } // namespace
 } // namespace physicstest

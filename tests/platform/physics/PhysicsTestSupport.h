@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/platform/engine/EngineTestSupport.h"
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -30,14 +32,7 @@ namespace physicstest {
 using math::Quaternion;
 using math::Vector3;
 
-inline ::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    const float d = std::max({std::fabs(actual.x - expected.x), std::fabs(actual.y - expected.y),
-                              std::fabs(actual.z - expected.z)});
-    if (d <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not within "
-                                         << tolerance << " of (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
-}
+using enginetest::Near;
 
 // Every message a behaviour receives, as text and as data.
 class Listener : public engine::Behaviour, public physics::CollisionListener {
@@ -64,19 +59,13 @@ public:
     void OnTriggerExit(physics::Collider* other) override { log.push_back({"TriggerExit", other, {}}); }
 };
 
-// A clean runtime per test; frames of exactly one fixed step.
-class PhysicsTest : public ::testing::Test {
+// A clean runtime per test (the engine tests' fixture), frames of exactly one fixed step, and no
+// error may be logged.
+class PhysicsTest : public enginetest::EngineTest {
 protected:
-    void SetUp() override {
-        engine::Runtime::Reset();
-        sink_ = engine::Debug::AddSink([this](engine::Debug::Level level, std::string_view message) {
-            if (level == engine::Debug::Level::Error) errors_.emplace_back(message);
-        });
-    }
     void TearDown() override {
-        engine::Runtime::Reset();
-        engine::Debug::RemoveSink(sink_);
         EXPECT_TRUE(errors_.empty()) << errors_.front();
+        EngineTest::TearDown();
     }
 
     static constexpr float kStep = 0.02f;
@@ -107,10 +96,6 @@ protected:
         return rb;
     }
 
-    std::vector<std::string> errors_;
-
-private:
-    engine::Debug::SinkId sink_ = 0;
 };
 
 } // namespace physicstest

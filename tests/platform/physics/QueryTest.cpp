@@ -211,6 +211,43 @@ TEST_F(QueryTest, OverlapBoxFillsTheCallersBufferByLayer) {
     EXPECT_NE(std::find(many.begin(), many.begin() + n, road), many.begin() + n);
 }
 
+TEST_F(QueryTest, OverlapBoxReportsEachChildOfACompound) {
+    engine::GameObject* body = engine::GameObject::Create("body");
+    body->transform()->SetPosition(Vector3{20, 5, 0});
+    body->AddComponent<Rigidbody>()->SetUseGravity(false);
+    std::vector<BoxCollider*> parts;
+    for (float x : {-1.0f, 1.0f, 3.0f}) {
+        engine::GameObject* part = engine::GameObject::Create("part", body->transform());
+        part->transform()->SetLocalPosition(Vector3{x, 0, 0});
+        parts.push_back(part->AddComponent<BoxCollider>());
+    }
+    std::array<Collider*, 8> found{};
+    const int n = Physics::OverlapBox(Vector3{20, 5, 0}, Vector3{1.2f, 0.2f, 0.2f}, Quaternion::identity, found);
+    ASSERT_EQ(n, 2);
+    EXPECT_NE(std::find(found.begin(), found.begin() + n, parts[0]), found.begin() + n);
+    EXPECT_NE(std::find(found.begin(), found.begin() + n, parts[1]), found.begin() + n);
+}
+
+TEST_F(QueryTest, ResetRestoresEverySetting) {
+    Physics::SetGravity(Vector3{0, -1, 0});
+    Physics::SetQueriesHitTriggers(true);
+    Physics::SetAutoSyncTransforms(false);
+    Physics::IgnoreLayerCollision(1, 2);
+    LayerMask::SetLayerName(7, "Road");
+    EXPECT_EQ(LayerMask::NameToLayer("Road"), 7);
+    EXPECT_EQ(LayerMask::GetMask({"Road", "Water", "nothing"}), (1 << 7) | (1 << 4));
+    engine::Runtime::Reset();
+    EXPECT_TRUE(Near(Physics::gravity(), Vector3{0, -9.81f, 0}));
+    EXPECT_FALSE(Physics::queriesHitTriggers());
+    EXPECT_TRUE(Physics::autoSyncTransforms());
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(1, 2));
+    EXPECT_EQ(LayerMask::NameToLayer("Road"), -1);
+    EXPECT_EQ(LayerMask::LayerToName(4), "Water");
+    EXPECT_THROW(LayerMask::SetLayerName(32, "x"), std::out_of_range);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vector3{0, 10, 0}, Vector3::down, hit)) << "the world is empty";
+}
+
 TEST_F(QueryTest, DisabledInactiveAndDestroyedCollidersAreNotHit) {
     RaycastHit hit;
     carBox->SetEnabled(false);

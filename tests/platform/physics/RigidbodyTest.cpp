@@ -186,6 +186,17 @@ TEST_F(RigidbodyTest, MovingAParentMovesTheBodyWithIt) {
     EXPECT_TRUE(Near(rb->position(), Vector3{0, 10, 7}, 1e-5f)) << "no drift once written back under a parent";
 }
 
+TEST_F(RigidbodyTest, MovePositionOfADynamicBodyPlacesItAtTheStep) {
+    Rigidbody* rb = FreeCube(1.0f);
+    rb->SetVelocity(Vector3{1, 0, 0});
+    rb->MovePosition(Vector3{0, 20, 0});
+    rb->MoveRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_TRUE(Near(rb->position(), Vector3{0, 10, 0})) << "not before the step";
+    Step();
+    EXPECT_TRUE(Near(rb->position(), Vector3{kStep, 20, 0}, 1e-5f));
+    EXPECT_TRUE(Near(rb->transform()->forward(), Vector3::right, 1e-5f));
+}
+
 TEST_F(RigidbodyTest, SettingPositionOrRotationTeleportsBodyAndTransformAtOnce) {
     Rigidbody* rb = FreeCube(1.0f);
     rb->SetPosition(Vector3{3, 4, 5});
@@ -212,6 +223,26 @@ TEST_F(RigidbodyTest, InterpolatedTransformShowsThePoseOneStepBehindTheFrameTime
         EXPECT_NEAR(rb->transform()->position().x, std::max(0.0f, t - kStep), 1e-4f) << "frame " << frame;
     }
     EXPECT_TRUE(sawFrameWithoutStep);
+}
+
+TEST_F(RigidbodyTest, ExtrapolatedTransformRunsAheadByTheVelocity) {
+    Rigidbody* rb = FreeCube(1.0f);
+    rb->SetInterpolation(physics::RigidbodyInterpolation::Extrapolate);
+    rb->SetVelocity(Vector3{1, 0, 0});
+    for (int frame = 0; frame < 12; ++frame) {
+        engine::PlayerLoop::RunFrame(1.0f / 60.0f);
+        EXPECT_NEAR(rb->transform()->position().x, static_cast<float>(engine::Time::timeAsDouble()), 1e-4f);
+    }
+}
+
+TEST_F(RigidbodyTest, SimulateWithoutTheLoopWritesExactPosesEvenWhenInterpolated) {
+    Rigidbody* rb = FreeCube(1.0f);
+    rb->SetInterpolation(physics::RigidbodyInterpolation::Interpolate);
+    rb->SetVelocity(Vector3{1, 0, 0});
+    for (int i = 0; i < 5; ++i) physics::Physics::Simulate(0.1f);
+    EXPECT_NEAR(rb->transform()->position().x, 0.5f, 1e-5f);
+    physics::Physics::Simulate(0.0f);
+    EXPECT_NEAR(rb->position().x, 0.5f, 1e-5f);
 }
 
 TEST_F(RigidbodyTest, SleepStopsTheBodyUntilWokenOrPushed) {
