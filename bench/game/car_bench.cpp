@@ -110,21 +110,15 @@ void BM_CarStep(benchmark::State& state)
     body->SetVelocity({0.0f, 0.0f, kSpeed});
     engine::PlayerLoop::RunFrames(50, kStep);
 
-    std::uint64_t allocations = 0;
-    std::int64_t steps = 0;
-    for (auto _ : state) {
-        bench::AllocationScope scope;
+    bench::MeasureAllocations(state, "allocs_per_step", [&] {
         engine::PlayerLoop::RunFrame(kStep);
         if (body->position().z > kEndZ) Lap(*body);
-        allocations += scope.count();
-        ++steps;
-    }
+    });
     // The timing means nothing unless the car was still riding the road on its wheels.
     int grounded = 0;
     for (const auto* wheel : wheels) grounded += wheel->IsGrounded();
     if (grounded != 4 || body->position().y < 0.5f || body->velocity().z < 0.5f * kSpeed)
         state.SkipWithError("the car left the road or stopped");
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
     state.counters["rays_per_step"] = 36;
     engine::Runtime::Reset();
     jobs::SetWorkerCount(0);
@@ -220,21 +214,15 @@ void BM_BulletVehicleStep(benchmark::State& state)
     road.chassis().setLinearVelocity(btVector3(0.0f, 0.0f, kSpeed));
     for (int i = 0; i < 50; ++i) road.Step();
 
-    std::uint64_t allocations = 0;
-    std::int64_t steps = 0;
-    for (auto _ : state) {
-        bench::AllocationScope scope;
+    bench::MeasureAllocations(state, "allocs_per_step", [&] {
         road.Step();
         if (road.chassis().getWorldTransform().getOrigin().z() > kEndZ) road.Lap();
-        allocations += scope.count();
-        ++steps;
-    }
+    });
     int grounded = 0;
     for (int i = 0; i < road.vehicle().getNumWheels(); ++i) grounded += road.vehicle().getWheelInfo(i).m_raycastInfo.m_isInContact;
     const btVector3& p = road.chassis().getWorldTransform().getOrigin();
     if (grounded != 4 || p.y() < 0.5f || road.chassis().getLinearVelocity().z() < 0.5f * kSpeed)
         state.SkipWithError("the car left the road or stopped");
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
     state.counters["rays_per_step"] = 4;
 }
 BENCHMARK(BM_BulletVehicleStep)->Unit(benchmark::kMicrosecond);

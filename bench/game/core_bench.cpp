@@ -48,16 +48,8 @@ Game::SystemEntry* SetUpLaunchScene() {
 // Runs `frame` once per iteration, counting heap allocations, and reports the figures.
 template <class Frame>
 void Measure(benchmark::State& state, Frame frame) {
-    std::uint64_t allocations = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        bench::AllocationScope scope;
-        frame();
-        allocations += scope.count();
-        ++frames;
-    }
+    bench::MeasureAllocations(state, "allocs_per_frame", frame);
     benchmark::DoNotOptimize(sink);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     // Seconds per system update, printed with an SI prefix (n = ns).
     state.counters["per_system"] =
         benchmark::Counter(kSystems, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -51,20 +51,6 @@ void AttachAll(Game::Entity::GameEntityLogic& entity, std::integer_sequence<int,
     (entity.AddComponent(new Work<N>()), ...);
 }
 
-// Runs `frame` once per iteration and reports the heap allocations made per frame.
-template <class Frame>
-void MeasureFrames(benchmark::State& state, Frame& frame) {
-    std::uint64_t allocations = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        bench::AllocationScope scope;
-        frame();
-        allocations += scope.count();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-}
-
 Game::Framework* StartFramework() {
     engine::Runtime::Reset();
     engine::Scene::Create("Launch");
@@ -95,7 +81,7 @@ void BM_EntityWalks(benchmark::State& state) {
     };
     for (int i = 0; i < 10; ++i)
         frame(); // joins the sets
-    MeasureFrames(state, frame);
+    bench::MeasureAllocations(state, "allocs_per_frame", frame);
     const double componentsPerFrame = kEntities * kComponentsPerEntity;
     state.counters["late_entities"] = framework->LateUpdateEntityCount();
     state.counters["fixed_entities"] = framework->FixedUpdateEntityCount();
@@ -155,7 +141,7 @@ void BM_QueuedGameEvents(benchmark::State& state) {
     };
     for (int i = 0; i < 10; ++i)
         frame(); // fills the pools and sizes the queue
-    MeasureFrames(state, frame);
+    bench::MeasureAllocations(state, "allocs_per_frame", frame);
     state.counters["time_per_event"] = benchmark::Counter(
         kEvents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(a.percent + b.percent + static_cast<float>(a.combos + a.coins));

@@ -60,15 +60,7 @@ void BM_FrameLoop(benchmark::State& state) {
     // Warm up: first frames start behaviours and size the loop's lists.
     engine::PlayerLoop::RunFrames(120, 1.0f / 60.0f);
 
-    std::uint64_t allocations = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        bench::AllocationScope scope;
-        engine::PlayerLoop::RunFrame(1.0f / 60.0f);
-        allocations += scope.count();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    bench::MeasureAllocations(state, "allocs_per_frame", [] { engine::PlayerLoop::RunFrame(1.0f / 60.0f); });
     state.counters["behaviours"] = 1000;
     state.counters["waiting_tasks"] = 102;
     running = false;
