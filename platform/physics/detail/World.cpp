@@ -222,6 +222,9 @@ World::~World() {
         s.registered = false;
         s.children.clear();
         s.triggers.clear();
+        while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
+        s.compoundChildren.clear();
+        s.compoundDirty = true;
     }
     gCompoundChildShapePairCallback = nullptr;
     gContactAddedCallback = nullptr;
