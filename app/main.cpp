@@ -3,10 +3,12 @@
 //
 //   gearrush [--headless] [--seconds S] [--fps N]
 
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/task/Scheduler.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,15 +81,23 @@ int main(int argc, char** argv) {
         std::printf("gearrush: the window is not built yet; running headless\n");
     }
 
+    // Task resumptions hook into the loop before the first frame, so tasks started by the first
+    // frame's code already resume in it.
+    task::Scheduler::Install();
     engine::Scene::Create("Launch");
     auto* probe = engine::GameObject::Create("FrameProbe")->AddComponent<FrameProbe>();
 
     const float frame = 1.0f / static_cast<float>(options.fps);
     const long frames = static_cast<long>(options.seconds * options.fps + 0.5);
-    for (long i = 0; i < frames; ++i) engine::PlayerLoop::RunFrame(frame);
+    for (long i = 0; i < frames && !engine::Application::isQuitRequested(); ++i) engine::PlayerLoop::RunFrame(frame);
 
     std::printf("gearrush headless: %ld frames, %.2f s simulated, %d updates, %d fixed steps\n",
                 static_cast<long>(engine::Time::frameCount()), engine::Time::timeAsDouble(), probe->updates,
                 probe->fixedUpdates);
+
+    // Quitting: behaviours hear OnApplicationQuit, then every scene is torn down (OnDisable,
+    // OnDestroy) and parked tasks are dropped.
+    engine::Application::NotifyQuitting();
+    engine::Runtime::Reset();
     return 0;
 }
