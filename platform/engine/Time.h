@@ -20,12 +20,12 @@ struct TimeState {
 };
 
 // The frame clock. PlayerLoop writes it at the start of every frame and around every fixed step;
-// everything else only reads it. Inside a fixed step deltaTime() reads as fixedDeltaTime(), as game
-// code written for physics steps expects.
+// everything else only reads it. Inside a fixed step deltaTime() reads as fixedDeltaTime() and
+// unscaledDeltaTime() as fixedUnscaledDeltaTime(), as game code written for physics steps expects.
 class Time {
 public:
     static float deltaTime() { return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime; }
-    static float unscaledDeltaTime() { return s.inFixedStep ? s.fixedDeltaTime : s.unscaledDeltaTime; }
+    static float unscaledDeltaTime() { return s.inFixedStep ? fixedUnscaledDeltaTime() : s.unscaledDeltaTime; }
     static float fixedDeltaTime() { return s.fixedDeltaTime; }
     // Real seconds one fixed step stands for: fixedDeltaTime / timeScale (0 while time is frozen).
     static float fixedUnscaledDeltaTime();

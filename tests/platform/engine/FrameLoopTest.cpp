@@ -164,19 +164,20 @@ TEST_F(FrameLoopTest, FixedStepsPerFrameAtTimeScaleOne) {
 }
 
 TEST_F(FrameLoopTest, FixedUpdateSeesTheFixedStepAsDeltaTime) {
-    std::vector<float> deltas;
+    std::vector<float> deltas, unscaledDeltas;
     std::vector<bool> inStep;
-    Hook(Phase::FixedUpdate, [&] {
+    auto record = [&] {
         deltas.push_back(Time::deltaTime());
+        unscaledDeltas.push_back(Time::unscaledDeltaTime());
         inStep.push_back(Time::inFixedTimeStep());
-    });
-    Hook(Phase::Update, [&] {
-        deltas.push_back(Time::deltaTime());
-        inStep.push_back(Time::inFixedTimeStep());
-    });
+    };
+    Hook(Phase::FixedUpdate, record);
+    Hook(Phase::Update, record);
     Time::SetTimeScale(0.5f);
     Frame(0.08f);
     EXPECT_EQ(deltas, (std::vector<float>{0.02f, 0.02f, 0.04f}));
+    // A fixed step of 0.02 s scaled time stands for 0.04 s of real time at half speed.
+    EXPECT_EQ(unscaledDeltas, (std::vector<float>{0.04f, 0.04f, 0.08f}));
     EXPECT_EQ(inStep, (std::vector<bool>{true, true, false}));
 }
 
