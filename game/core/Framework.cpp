@@ -1,7 +1,6 @@
 #include "game/core/Framework.h"
 
 #include "game/entity/GameEntityLogic.h"
-#include "platform/app/ComponentRegistry.h"
 #include "platform/engine/Time.h"
 
 #include <algorithm>
@@ -11,10 +10,7 @@
 namespace Game {
 
 Framework::~Framework() {
-    if (instance == this) {
-        instance = nullptr;
-        ClearComponents();
-    }
+    if (instance == this) instance = nullptr;
 }
 
 void Framework::Awake() {
@@ -23,7 +19,7 @@ void Framework::Awake() {
     isApplicationQuitting = false;
 }
 
-void Framework::Start() { FetchComponents(); }
+void Framework::Start() { started = true; }
 
 void Framework::LateUpdate() { RunLatePass(); }
 
@@ -32,31 +28,7 @@ void Framework::FixedUpdate() { RunFixedPass(); }
 void Framework::OnApplicationQuit() { isApplicationQuitting = true; }
 
 void Framework::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
-    ClearComponents();
-}
-
-void Framework::FetchComponents() {
-    baseComponent = fw::ComponentRegistry::Get<fw::BaseComponent>();
-    sceneComponent = fw::ComponentRegistry::Get<fw::SceneComponent>();
-    resourceComponent = fw::ComponentRegistry::Get<fw::ResourceComponent>();
-    eventComponent = fw::ComponentRegistry::Get<fw::EventComponent>();
-    soundComponent = fw::ComponentRegistry::Get<fw::SoundComponent>();
-    entityComponent = fw::ComponentRegistry::Get<Entity::CustomEntityComponent>();
-    uiComponent = fw::ComponentRegistry::Get<fw::UIComponent>();
-    procedureComponent = fw::ComponentRegistry::Get<fw::ProcedureComponent>();
-}
-
-void Framework::ClearComponents() {
-    baseComponent = nullptr;
-    sceneComponent = nullptr;
-    resourceComponent = nullptr;
-    eventComponent = nullptr;
-    soundComponent = nullptr;
-    entityComponent = nullptr;
-    uiComponent = nullptr;
-    procedureComponent = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 // ---- the late and fixed sets ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app/ComponentRegistry.h"
 #include "platform/engine/Behaviour.h"
 
 #include <vector>
@@ -38,17 +39,20 @@ public:
     // Set when the application quits; never cleared during that run.
     static bool IsApplicationQuitting() { return isApplicationQuitting; }
 
-    // The framework's components, null until the framework object has started (and for those the
-    // framework does not have).
-    static fw::BaseComponent* BaseComponent() { return baseComponent; }
-    static fw::SceneComponent* SceneComponent() { return sceneComponent; }
-    static fw::ResourceComponent* ResourceComponent() { return resourceComponent; }
-    static fw::EventComponent* EventComponent() { return eventComponent; }
-    static fw::SoundComponent* SoundComponent() { return soundComponent; }
+    // The framework's components, null until the framework object has started and after it is
+    // gone (and for those the framework does not have). They are read from the framework's
+    // component registry at each call rather than kept from the start: the components live on
+    // other objects of the launch scene, and when the scene is torn down in some order, systems
+    // that unsubscribe in their OnDisable must get null, not a component already destroyed.
+    static fw::BaseComponent* BaseComponent() { return Handle<fw::BaseComponent>(); }
+    static fw::SceneComponent* SceneComponent() { return Handle<fw::SceneComponent>(); }
+    static fw::ResourceComponent* ResourceComponent() { return Handle<fw::ResourceComponent>(); }
+    static fw::EventComponent* EventComponent() { return Handle<fw::EventComponent>(); }
+    static fw::SoundComponent* SoundComponent() { return Handle<fw::SoundComponent>(); }
     // The game's own entity component.
-    static Entity::CustomEntityComponent* EntityComponent() { return entityComponent; }
-    static fw::UIComponent* UiComponent() { return uiComponent; }
-    static fw::ProcedureComponent* ProcedureComponent() { return procedureComponent; }
+    static Entity::CustomEntityComponent* EntityComponent() { return Handle<Entity::CustomEntityComponent>(); }
+    static fw::UIComponent* UiComponent() { return Handle<fw::UIComponent>(); }
+    static fw::ProcedureComponent* ProcedureComponent() { return Handle<fw::ProcedureComponent>(); }
 
     // Membership of the late and fixed sets, changed by the entity logics themselves. A null
     // argument is ignored. Double adds and removals of absent entities throw std::logic_error:
@@ -101,20 +105,16 @@ private:
     static void AddTo(EntitySet Framework::*set, Entity::GameEntityLogic* entityLogic, const char* listName);
     static void RemoveFrom(EntitySet Framework::*set, Entity::GameEntityLogic* entityLogic, const char* listName);
 
-    void FetchComponents();
-    static void ClearComponents();
+    template <class T>
+    static T* Handle() {
+        return instance && instance->started ? fw::ComponentRegistry::Get<T>() : nullptr;
+    }
 
     static inline Framework* instance = nullptr;
     static inline bool isApplicationQuitting = false;
-    static inline fw::BaseComponent* baseComponent = nullptr;
-    static inline fw::SceneComponent* sceneComponent = nullptr;
-    static inline fw::ResourceComponent* resourceComponent = nullptr;
-    static inline fw::EventComponent* eventComponent = nullptr;
-    static inline fw::SoundComponent* soundComponent = nullptr;
-    static inline Entity::CustomEntityComponent* entityComponent = nullptr;
-    static inline fw::UIComponent* uiComponent = nullptr;
-    static inline fw::ProcedureComponent* procedureComponent = nullptr;
 
+    // Set when the object starts: the handles answer from then on.
+    bool started = false;
     EntitySet lateUpdateEntities;
     EntitySet fixedUpdateEntities;
 };

@@ -73,6 +73,10 @@ private:
 template <class T, class... Args>
 T* SystemBase::Create(Args&&... args) {
     static_assert(std::is_base_of_v<SystemBase, T>, "Create makes systems");
+    // A public constructor would let code make a system that is never registered (and whose Get()
+    // answers null), so every concrete system keeps its constructors private.
+    static_assert(!std::is_constructible_v<T, Args&&...>,
+                  "give the system private constructors and `friend class Game::SystemBase;`");
     std::unique_ptr<T> system(new T(std::forward<Args>(args)...));
     T* created = system.get();
     Register(std::move(system));

@@ -13,12 +13,20 @@ namespace Game {
 
 SystemEntry::~SystemEntry() {
     // Reached after Shutdown() has emptied the registry, or while the application quits, when the
-    // systems are dropped without their OnDisable().
-    DeleteChain(head);
-    DeleteChain(shutDownList);
-    head = tail = shutDownList = nullptr;
-    systemDic.clear();
+    // systems are dropped without their OnDisable(). The registry is unreachable first, so that a
+    // system's destructor that looks another one up gets null rather than a deleted system.
     if (instance == this) instance = nullptr;
+    systemDic.clear();
+    SystemBase* systems = Append(shutDownList, head);
+    head = tail = shutDownList = nullptr;
+    if (pass) {
+        // Destroyed from inside its own pass: the system whose OnUpdate did it is still on the
+        // stack, so the pass deletes the systems once that call has returned.
+        pass->registryGone = true;
+        pass->orphans = Append(pass->orphans, systems);
+    } else {
+        DeleteChain(systems);
+    }
 }
 
 void SystemEntry::Awake() { instance = this; }
@@ -104,25 +112,32 @@ SystemBase* SystemEntry::GetSystem(int systemID) {
 }
 
 void SystemEntry::UpdateSystems(float elapseSeconds, float realElapseSeconds) {
-    // A pass never nests; and a shutdown inside it must not delete the system whose OnUpdate is
-    // still on the stack, so the old list is deleted here, once the pass is over.
+    // A pass never nests; and a shutdown or the registry's destruction inside it must not delete
+    // the system whose OnUpdate is still on the stack, so the old list is deleted here, once the
+    // pass is over.
     struct PassGuard {
-        SystemEntry& entry;
+        SystemEntry* entry;
+        PassState state;
         ~PassGuard() {
-            entry.updating = false;
-            DeleteChain(entry.shutDownList);
-            entry.shutDownList = nullptr;
+            if (state.registryGone) {
+                DeleteChain(state.orphans); // `entry` is gone: touch nothing of it
+                return;
+            }
+            entry->pass = nullptr;
+            DeleteChain(entry->shutDownList);
+            entry->shutDownList = nullptr;
         }
     };
-    if (updating) return;
-    updating = true;
-    PassGuard guard{*this};
+    if (pass) return;
+    PassGuard guard{this, {}};
+    pass = &guard.state;
 
     SystemBase* node = head;
     while (node) {
         if (node->available) {
             node->OnUpdate(elapseSeconds, realElapseSeconds);
-            if (shutDownList) return; // the registry shut down inside that call
+            // The registry shut down, or was destroyed, inside that call.
+            if (guard.state.registryGone || shutDownList) return;
             node = node->nextInList;
         } else {
             SystemBase* next = node->nextInList;
@@ -158,19 +173,22 @@ void SystemEntry::Shutdown() {
 
     SystemBase* old = head;
     head = tail = nullptr;
-    if (updating) {
+    if (pass) {
         // Keep the chain alive until the pass returns; append in case of a second shutdown.
-        if (!shutDownList) {
-            shutDownList = old;
-        } else if (old) {
-            SystemBase* last = shutDownList;
-            while (last->nextInList) last = last->nextInList;
-            last->nextInList = old;
-            old->prevInList = last;
-        }
+        shutDownList = Append(shutDownList, old);
     } else {
         DeleteChain(old);
     }
+}
+
+SystemBase* SystemEntry::Append(SystemBase* chain, SystemBase* more) {
+    if (!chain) return more;
+    if (!more) return chain;
+    SystemBase* last = chain;
+    while (last->nextInList) last = last->nextInList;
+    last->nextInList = more;
+    more->prevInList = last;
+    return chain;
 }
 
 void SystemEntry::Unlink(SystemBase* system) {

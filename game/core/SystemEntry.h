@@ -64,6 +64,16 @@ private:
     void Shutdown();
     void Unlink(SystemBase* system);
     static void DeleteChain(SystemBase* first);
+    // `chain` with `more` linked on behind it.
+    static SystemBase* Append(SystemBase* chain, SystemBase* more);
+
+    // What a running pass must learn when the registry goes away under it (its object destroyed
+    // at once from a system's OnUpdate): the systems it still has to delete once the system on the
+    // stack has returned.
+    struct PassState {
+        bool registryGone = false;
+        SystemBase* orphans = nullptr;
+    };
 
     static inline SystemEntry* instance = nullptr;
 
@@ -75,7 +85,8 @@ private:
     // A shutdown that happens inside the pass parks the old list here until the pass has returned
     // from the system that caused it.
     SystemBase* shutDownList = nullptr;
-    bool updating = false;
+    // The running pass (on the stack of UpdateSystems), or null.
+    PassState* pass = nullptr;
 };
 
 } // namespace Game

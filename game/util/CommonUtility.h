@@ -5,6 +5,7 @@
 #include "platform/math/Random.h"
 #include "platform/math/Rect.h"
 
+#include <array>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
@@ -15,6 +16,10 @@ class IEnumerator;
 class Object;
 } // namespace engine
 
+namespace physics {
+class Collider;
+}
+
 namespace Game::Utility {
 
 // Helpers shared across the game: screen shape against the 9:16 design, time stamps, random
@@ -23,6 +28,12 @@ class CommonUtility {
 public:
     // White with zero alpha: the clear colour of render textures that are drawn over white.
     static constexpr math::Color WhiteClearColor{1.0f, 1.0f, 1.0f, 0.0f};
+    // The shared result buffer of one-hit overlap queries that allocate nothing, e.g.
+    //     if (physics::Physics::OverlapBox(c, half, q, CommonUtility::CacheOneColliderArray, mask) > 0)
+    //         ... CommonUtility::CacheOneColliderArray[0] ...
+    // Main thread only; read it right after the query (the next query overwrites it, and a query
+    // that finds nothing leaves the old entry in place, so check the count).
+    static inline std::array<physics::Collider*, 1> CacheOneColliderArray{};
     // Width ÷ height of the design resolution (9:16).
     static constexpr float DesignAspect = 0.5625f;
 

@@ -2,8 +2,10 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/Collider.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace Game::Utility {
 
@@ -17,6 +19,24 @@ void ExtensionUtility::SetActive(std::span<engine::GameObject* const> objects, b
     for (engine::GameObject* go : objects) {
         if (go) go->SetActive(isActive);
     }
+}
+
+void ExtensionUtility::SetEnable(std::span<physics::Collider* const> colliders, bool isEnable) {
+    for (physics::Collider* collider : colliders) {
+        if (collider) collider->SetEnabled(isEnable);
+    }
+}
+
+math::Vector3 ExtensionUtility::GetAverageCenterPosition(std::span<physics::Collider* const> colliders) {
+    math::Vector3 sum = math::Vector3::zero;
+    int count = 0;
+    for (const physics::Collider* collider : colliders) {
+        if (!collider) continue;
+        sum += collider->bounds().center;
+        ++count;
+    }
+    if (count == 0) throw std::invalid_argument("GetAverageCenterPosition: colliders is missing or empty");
+    return sum / static_cast<float>(count);
 }
 
 int ExtensionUtility::Random(const RangeInt& rangeInt) { return math::Random::Range(rangeInt.min, rangeInt.max); }

@@ -18,6 +18,10 @@ namespace engine {
 class GameObject;
 }
 
+namespace physics {
+class Collider;
+}
+
 namespace Game::Utility {
 
 // Extension helpers on engine objects, collections and times.
@@ -28,6 +32,13 @@ public:
 
     // Sets each object active or inactive, skipping null entries.
     static void SetActive(std::span<engine::GameObject* const> objects, bool isActive);
+
+    // Enables or disables each collider, skipping null entries.
+    static void SetEnable(std::span<physics::Collider* const> colliders, bool isEnable);
+    // The mean of the colliders' world bounds centres (a disabled collider counts with its
+    // Transform's position), null entries skipped. Throws std::invalid_argument naming
+    // "colliders" when there is no collider to average, instead of answering NaN.
+    static math::Vector3 GetAverageCenterPosition(std::span<physics::Collider* const> colliders);
 
     // A random integer in [min, max], both ends included.
     static int Random(const RangeInt& rangeInt);

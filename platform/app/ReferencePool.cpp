@@ -83,13 +83,23 @@ void ReferencePool::Release(IReference* reference) {
     const bool borrowed = c != nullptr;
     if (!c) c = &FindOrAddCollection(typeid(*reference));
     {
+        // Marked before Clear() runs, in the same lock as the check: a second release of the object
+        // (from another thread, or from inside its own Clear()) is refused even while the first
+        // one is still clearing it.
         std::lock_guard guard(c->lock);
         if (reference->inPool_) throw FrameworkException("Reference has already been released to the pool.");
+        reference->inPool_ = true;
     }
-    reference->Clear();
+    try {
+        reference->Clear();
+    } catch (...) {
+        // Not pooled after all: the caller still holds the object and may release it again.
+        std::lock_guard guard(c->lock);
+        reference->inPool_ = false;
+        throw;
+    }
     std::lock_guard guard(c->lock);
     reference->collection_ = c;
-    reference->inPool_ = true;
     ++c->releaseCount;
     if (borrowed && c->usingCount > 0) --c->usingCount;
     c->unused.push_back(reference);

@@ -170,6 +170,18 @@ TEST_F(FrameworkTest, ComponentHandlesAreFetchedWhenTheFrameworkStarts) {
     EXPECT_EQ(Framework::EventComponent(), nullptr); // never dangles
 }
 
+// The framework's components may sit on other objects of the launch scene and go first when it
+// is torn down: a handle must not outlive its component.
+TEST_F(FrameworkTest, AHandleReadsNullOnceItsComponentIsGoneWhileTheFrameworkLives) {
+    engine::GameObject* eventObject = engine::GameObject::Create("Event", launch);
+    auto* events = eventObject->AddComponent<fw::EventComponent>();
+    RunFrame();
+    ASSERT_EQ(Framework::EventComponent(), events);
+    engine::Object::DestroyImmediate(eventObject);
+    EXPECT_EQ(Framework::EventComponent(), nullptr);
+    EXPECT_TRUE(Framework::FrameworkActiviting());
+}
+
 TEST_F(FrameworkTest, ActivityFollowsTheObjectAndQuittingIsSetOnQuit) {
     EXPECT_TRUE(Framework::FrameworkActiviting());
     EXPECT_EQ(Framework::Instance(), framework);

@@ -18,14 +18,24 @@ public:
     static inline int alive = 0;
     std::function<void(Self&)> onUpdate;
     std::function<void(Self&)> onDisable;
+    // Runs when the registry deletes the object.
+    std::function<void(Self&)> onDelete;
     int updates = 0;
     int enables = 0;
     int disables = 0;
+    // The times of the latest OnUpdate.
+    float elapse = -1.0f;
+    float realElapse = -1.0f;
 
-    ~ProbeSystem() override { --alive; }
+    ~ProbeSystem() override {
+        if (onDelete) onDelete(static_cast<Self&>(*this));
+        --alive;
+    }
 
-    void OnUpdate(float, float) override {
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override {
         ++updates;
+        elapse = elapseSeconds;
+        realElapse = realElapseSeconds;
         Write("update");
         if (onUpdate) onUpdate(static_cast<Self&>(*this));
     }

@@ -211,7 +211,10 @@ TEST_F(SystemEntryTest, ShutdownDisablesEveryAvailableSystemAndResetsTheTimeScal
 
 TEST_F(SystemEntryTest, ShutdownWhileQuittingResetsTheTimeScaleAndDisablesNothing) {
     SystemBase::Create<FirstSystem>();
-    SystemBase::Create<SecondSystem>();
+    auto* second = SystemBase::Create<SecondSystem>();
+    // Systems are dropped in list order; one dropped later must not reach those already deleted.
+    bool secondFoundFirst = true;
+    second->onDelete = [&](SecondSystem&) { secondFoundFirst = FirstSystem::Get() != nullptr; };
     RunFrame(); // the framework object has started
     engine::Time::SetTimeScale(0.2f);
     const int aliveBefore = FirstSystem::alive;
@@ -222,7 +225,52 @@ TEST_F(SystemEntryTest, ShutdownWhileQuittingResetsTheTimeScaleAndDisablesNothin
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_TRUE(journal.empty()) << journal.front();
     EXPECT_EQ(FirstSystem::alive, aliveBefore - 1); // dropped with the registry, without OnDisable
+    EXPECT_FALSE(secondFoundFirst);
     EXPECT_EQ(SystemEntry::GetSystem(FirstSystem::UniqueId()), nullptr);
+}
+
+TEST_F(SystemEntryTest, SystemsGetTheScaledAndTheUnscaledFrameTime) {
+    auto* first = SystemBase::Create<FirstSystem>();
+    engine::Time::SetTimeScale(0.5f);
+    engine::PlayerLoop::RunFrame(0.1f);
+    EXPECT_FLOAT_EQ(first->elapse, 0.05f);
+    EXPECT_FLOAT_EQ(first->realElapse, 0.1f);
+}
+
+// DestroyImmediate of the registry's object from a system's update: the system keeps running to
+// the end of its call, the others are not updated, and everything is deleted once the pass is over.
+TEST_F(SystemEntryTest, TheRegistryDestroyedFromInsideThePassLetsTheRunningSystemFinish) {
+    struct Case {
+        const char* name;
+        bool quitting;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"while running", false,
+         {"FirstSystem.update", "FirstSystem.disable", "SecondSystem.disable", "FirstSystem.still alive"}},
+        {"while quitting", true, {"FirstSystem.update", "FirstSystem.still alive"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto* first = SystemBase::Create<FirstSystem>();
+        SystemBase::Create<SecondSystem>();
+        if (c.quitting) engine::Application::NotifyQuitting();
+        const int firstAlive = FirstSystem::alive;
+        const int secondAlive = SecondSystem::alive;
+        first->onUpdate = [this, firstAlive](FirstSystem& self) {
+            engine::Object::DestroyImmediate(entryObject);
+            EXPECT_EQ(FirstSystem::Get(), nullptr);
+            self.Write(FirstSystem::alive == firstAlive ? "still alive" : "deleted under its own update");
+        };
+        journal.clear();
+        RunFrame();
+        EXPECT_EQ(journal, c.expected);
+        EXPECT_EQ(SystemEntry::Instance(), nullptr);
+        EXPECT_EQ(FirstSystem::alive, firstAlive - 1);
+        EXPECT_EQ(SecondSystem::alive, secondAlive - 1);
+    }
 }
 
 TEST_F(SystemEntryTest, AShutdownFromInsideThePassStopsItSafely) {
@@ -237,6 +285,28 @@ TEST_F(SystemEntryTest, AShutdownFromInsideThePassStopsItSafely) {
     EXPECT_EQ(journal, (std::vector<std::string>{"FirstSystem.update", "FirstSystem.disable", "SecondSystem.disable",
                                                  "FirstSystem.after shutdown"}));
     EXPECT_EQ(entry->LinkedSystemCount(), 0);
+}
+
+// A system whose OnDisable throws still leaves the registry: it is not updated again, and at a
+// shutdown the others are disabled all the same.
+TEST_F(SystemEntryTest, AFailingOnDisableStillEndsTheRegistration) {
+    auto* first = SystemBase::Create<FirstSystem>();
+    auto* second = SystemBase::Create<SecondSystem>();
+    SystemBase::Create<ThirdSystem>();
+    first->onDisable = [](FirstSystem&) { throw std::runtime_error("save failed"); };
+    EXPECT_THROW(first->RemoveSelf(), std::runtime_error);
+    EXPECT_EQ(FirstSystem::Get(), nullptr);
+    EXPECT_FALSE(first->Available());
+    journal.clear();
+    RunFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"SecondSystem.update", "ThirdSystem.update"}));
+
+    second->onDisable = [](SecondSystem&) { throw std::runtime_error("save failed"); };
+    journal.clear();
+    entryObject->SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"SecondSystem.disable", "ThirdSystem.disable"}));
+    EXPECT_EQ(SecondSystem::Get(), nullptr);
+    EXPECT_EQ(ThirdSystem::Get(), nullptr);
 }
 
 TEST_F(SystemEntryTest, WithoutARegistryLookupsAnswerNullAndCreationThrows) {

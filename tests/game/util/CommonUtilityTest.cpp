@@ -2,6 +2,8 @@
 #include "game/core/SystemEntry.h"
 #include "game/entity/EntityComponentBase.h"
 #include "game/util/CommonUtility.h"
+#include "game/util/GameLayer.h"
+#include "game/util/GameLayerMask.h"
 #include "platform/app/IReference.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/GameObject.h"
@@ -9,6 +11,8 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/math/Random.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 
 #include <gtest/gtest.h>
 
@@ -96,18 +100,21 @@ TEST_F(CommonUtilityTest, UtcNowIsTheCurrentUnixTimeInWholeSeconds) {
     EXPECT_GT(now, 1.7e9); // after 2023
 }
 
-// ShuffleArray is Fisher–Yates from an index: every ordering of the shuffled part can come out,
-// including ones that leave elements in place, and the part before the index never moves.
-TEST_F(CommonUtilityTest, ShuffleArrayPermutesOnlyFromTheStartIndexAndCanYieldEveryOrdering) {
-    std::set<std::vector<int>> orderings;
-    for (int run = 0; run < 600; ++run) {
+// ShuffleArray is Fisher–Yates from an index: every ordering of the shuffled part comes out about
+// equally often, including ones that leave elements in place, and the part before the index never
+// moves. (A pick of j outside [i, n − 1] would favour some orderings by about a tenth.)
+TEST_F(CommonUtilityTest, ShuffleArrayPermutesOnlyFromTheStartIndexAndDrawsEveryOrderingEquallyOften) {
+    constexpr int kRuns = 12000;
+    std::map<std::vector<int>, int> orderings;
+    for (int run = 0; run < kRuns; ++run) {
         std::vector<int> v = {9, 8, 0, 1, 2};
         CommonUtility::ShuffleArray(v, 2);
         EXPECT_EQ(v[0], 9);
         EXPECT_EQ(v[1], 8);
-        orderings.insert({v[2], v[3], v[4]});
+        ++orderings[{v[2], v[3], v[4]}];
     }
     EXPECT_EQ(orderings.size(), 6u); // all 3! orderings, the identity among them
+    for (const auto& [ordering, count] : orderings) EXPECT_NEAR(count, kRuns / 6, 120);
 }
 
 TEST_F(CommonUtilityTest, ShuffleArrayEdgeCasesChangeNothing) {
@@ -158,6 +165,30 @@ TEST_F(CommonUtilityTest, ComponentsFromTheReferencePoolAreMarked) {
     PlainRecord* record = CommonUtility::CreateComponentFromReferencePool<PlainRecord>();
     EXPECT_EQ(record->value, 1);
     fw::ReferencePool::Release(record);
+}
+
+// The water detector's query: one box on the Water layer among others, found through the shared
+// one-entry buffer with the Water mask.
+TEST_F(CommonUtilityTest, TheOneColliderCacheReceivesTheHitOfAMaskedOverlapQuery) {
+    engine::Scene* level = engine::Scene::Create("Level");
+    auto makeBox = [level](const char* name, int layer) {
+        engine::GameObject* go = engine::GameObject::Create(name, level);
+        go->SetLayer(layer);
+        auto* box = go->AddComponent<physics::BoxCollider>();
+        box->SetSize({20, 2, 20});
+        return box;
+    };
+    makeBox("Road", Game::Utility::GameLayer::Road);
+    physics::BoxCollider* water = makeBox("WaterVolume", Game::Utility::GameLayer::Water);
+    makeBox("Body", Game::Utility::GameLayer::Car);
+
+    auto& cache = CommonUtility::CacheOneColliderArray;
+    cache[0] = nullptr;
+    const int found = physics::Physics::OverlapBox({0, 0.5f, 0}, {1, 1, 1}, math::Quaternion::identity, cache,
+                                                   Game::Utility::GameLayerMask::Water);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(cache[0], water);
+    cache[0] = nullptr;
 }
 
 engine::IEnumerator CountFrames(int& steps) {

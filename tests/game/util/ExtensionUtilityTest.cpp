@@ -4,11 +4,15 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/math/Random.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,14 +51,17 @@ TEST_F(ExtensionUtilityTest, ShuffleMovesEveryElementOfTheWholeList) {
         for (int i = 0; i < 7; ++i) EXPECT_NE(v[static_cast<std::size_t>(i)], i) << "run " << run;
         EXPECT_EQ(CycleCount(v), 1); // one cycle through every element
     }
-    // For three elements only the two rotations can come out.
-    std::set<std::vector<int>> orderings;
-    for (int run = 0; run < 200; ++run) {
+    // For three elements only the two rotations can come out, about equally often.
+    constexpr int kRuns = 4000;
+    std::map<std::vector<int>, int> orderings;
+    for (int run = 0; run < kRuns; ++run) {
         std::vector<int> v = {0, 1, 2};
         ExtensionUtility::Shuffle(v, -1);
-        orderings.insert(v);
+        ++orderings[v];
     }
-    EXPECT_EQ(orderings, (std::set<std::vector<int>>{{1, 2, 0}, {2, 0, 1}}));
+    EXPECT_EQ(orderings.size(), 2u);
+    for (const auto& [ordering, count] : orderings) EXPECT_NEAR(count, kRuns / 2, 150);
+    EXPECT_EQ(orderings.count({1, 2, 0}) + orderings.count({2, 0, 1}), 2u);
 }
 
 TEST_F(ExtensionUtilityTest, ShuffleCountLimitsTheStepsToTheFirstElements) {
@@ -230,6 +237,69 @@ TEST_F(ExtensionUtilityTest, SetActiveSkipsEmptyEntries) {
     EXPECT_FALSE(b->activeSelf());
     ExtensionUtility::SetActive(objects, true);
     EXPECT_TRUE(a->activeSelf());
+}
+
+TEST_F(ExtensionUtilityTest, SetEnableSwitchesEachColliderAndSkipsEmptyEntries) {
+    auto* box = engine::GameObject::Create("Box", scene)->AddComponent<physics::BoxCollider>();
+    auto* sphere = engine::GameObject::Create("Sphere", scene)->AddComponent<physics::SphereCollider>();
+    const std::vector<physics::Collider*> colliders = {box, nullptr, sphere};
+    ExtensionUtility::SetEnable(colliders, false);
+    EXPECT_FALSE(box->enabled());
+    EXPECT_FALSE(sphere->enabled());
+    ExtensionUtility::SetEnable(colliders, true);
+    EXPECT_TRUE(box->enabled());
+    EXPECT_TRUE(sphere->enabled());
+}
+
+TEST_F(ExtensionUtilityTest, AverageCenterPositionIsTheMeanOfTheBoundsCentres) {
+    struct Part {
+        math::Vector3 position;
+        math::Vector3 boxCenter; // the box's centre in its own space
+        bool enabled;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Part> parts;
+        bool withNullEntry;
+        math::Vector3 expected;
+    };
+    const std::vector<Case> cases = {
+        {"two boxes", {{{0, 0, 0}, {0, 0, 0}, true}, {{4, 2, 0}, {0, 0, 0}, true}}, false, {2, 1, 0}},
+        {"the bounds centre, not the object's position",
+         {{{2, 0, 0}, {0, 1, 0}, true}, {{0, 0, 0}, {0, 0, 0}, true}}, false, {1, 0.5f, 0}},
+        {"a disabled collider counts at its object's position",
+         {{{2, 0, 0}, {0, 1, 0}, false}, {{0, 0, 6}, {0, 0, 0}, true}}, false, {1, 0, 3}},
+        {"null entries are skipped", {{{3, 3, 3}, {0, 0, 0}, true}}, true, {3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<physics::Collider*> colliders;
+        for (const Part& part : c.parts) {
+            engine::GameObject* go = engine::GameObject::Create("Part", scene);
+            go->transform()->SetPosition(part.position);
+            auto* box = go->AddComponent<physics::BoxCollider>();
+            box->SetCenter(part.boxCenter);
+            box->SetEnabled(part.enabled);
+            colliders.push_back(box);
+        }
+        if (c.withNullEntry) colliders.insert(colliders.begin(), nullptr);
+        const math::Vector3 mean = ExtensionUtility::GetAverageCenterPosition(colliders);
+        EXPECT_NEAR(mean.x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(mean.y, c.expected.y, 1e-5f);
+        EXPECT_NEAR(mean.z, c.expected.z, 1e-5f);
+    }
+}
+
+TEST_F(ExtensionUtilityTest, AverageCenterPositionOfNoColliderIsAnArgumentErrorNamingColliders) {
+    const std::vector<std::vector<physics::Collider*>> cases = {{}, {nullptr, nullptr}};
+    for (const auto& colliders : cases) {
+        try {
+            ExtensionUtility::GetAverageCenterPosition(colliders);
+            ADD_FAILURE() << "answered for " << colliders.size() << " entries";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("colliders"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(ExtensionUtilityTest, ChannelMultiply) {

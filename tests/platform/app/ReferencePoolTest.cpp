@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -107,6 +109,48 @@ TEST_F(ReferencePoolTest, ReleasingTwiceThrowsInsteadOfHandingTheObjectOutTwice)
     EXPECT_NE(first, second);
     fw::ReferencePool::Release(first);
     fw::ReferencePool::Release(second);
+}
+
+// A record whose Clear() does something that may go wrong.
+struct Request final : fw::IReference {
+    std::function<void(Request&)> onClear;
+    void Clear() override {
+        if (onClear) onClear(*this);
+    }
+};
+
+TEST_F(ReferencePoolTest, AReleaseWhileTheFirstIsStillClearingIsRefused) {
+    Request* r = fw::ReferencePool::Acquire<Request>();
+    std::string refused;
+    r->onClear = [&refused](Request& self) {
+        self.onClear = nullptr;
+        try {
+            fw::ReferencePool::Release(&self);
+        } catch (const fw::FrameworkException& e) {
+            refused = e.what();
+        }
+    };
+    fw::ReferencePool::Release(r);
+    EXPECT_EQ(refused, "Reference has already been released to the pool.");
+    EXPECT_EQ(fw::ReferencePool::GetInfo<Request>().unusedReferenceCount, 1); // in the pool once
+    Request* a = fw::ReferencePool::Acquire<Request>();
+    Request* b = fw::ReferencePool::Acquire<Request>();
+    EXPECT_NE(a, b);
+    fw::ReferencePool::Release(a);
+    fw::ReferencePool::Release(b);
+}
+
+TEST_F(ReferencePoolTest, AFailingClearLeavesTheObjectWithItsHolder) {
+    Request* r = fw::ReferencePool::Acquire<Request>();
+    r->onClear = [](Request& self) {
+        self.onClear = nullptr;
+        throw std::runtime_error("clear failed");
+    };
+    const int unusedBefore = fw::ReferencePool::GetInfo<Request>().unusedReferenceCount;
+    EXPECT_THROW(fw::ReferencePool::Release(r), std::runtime_error);
+    EXPECT_EQ(fw::ReferencePool::GetInfo<Request>().unusedReferenceCount, unusedBefore);
+    fw::ReferencePool::Release(r); // the holder may try again
+    EXPECT_EQ(fw::ReferencePool::GetInfo<Request>().unusedReferenceCount, unusedBefore + 1);
 }
 
 TEST_F(ReferencePoolTest, ReleasingNullThrows) {
