@@ -154,6 +154,85 @@ bool RayEntersBox(const btTransform& boxToWorld, const btVector3& halfExtents, c
     return true;
 }
 
+// Where the segment from -> to (world space) enters the sphere, as for RayEntersBox. The entry
+// distance is found from the ray's closest approach to the centre, which keeps it exact to float
+// precision also for long rays that pass far from their origin.
+bool RayEntersSphere(const btVector3& center, btScalar radius, const btVector3& from, const btVector3& to,
+                     btScalar& fraction, btVector3& normal) {
+    const btVector3 segment = to - from;
+    const btScalar length = segment.length();
+    if (!(length > 0.0f)) return false;
+    const btVector3 dir = segment / length;
+    const btVector3 toOrigin = from - center;
+    const btScalar r2 = radius * radius;
+    if (toOrigin.length2() <= r2) return false;
+    const btScalar closest = -toOrigin.dot(dir);
+    if (closest < 0.0f) return false;
+    const btScalar miss2 = (toOrigin + dir * closest).length2();
+    if (miss2 > r2) return false;
+    const btScalar t = closest - std::sqrt(r2 - miss2);
+    if (t < 0.0f || t > length) return false;
+    fraction = t / length;
+    normal = (from + dir * t - center) / radius;
+    normal.normalize();
+    return true;
+}
+
+// Where the segment enters a capsule: the segment from -halfHeight to +halfHeight along the local
+// axis `upAxis` of `pose`, grown by `radius`. The first entry into the round ends or into the side
+// of the cylinder between them is the entry into the capsule (its flat ends lie inside the round
+// ones). A segment starting inside does not hit it.
+bool RayEntersCapsule(const btTransform& pose, int upAxis, btScalar halfHeight, btScalar radius, const btVector3& from,
+                      const btVector3& to, btScalar& fraction, btVector3& normal) {
+    const btTransform toLocal = pose.inverse();
+    const btVector3 o = toLocal * from;
+    const btVector3 segment = toLocal * to - o;
+    const btScalar length = segment.length();
+    if (!(length > 0.0f)) return false;
+    const btVector3 dir = segment / length;
+    const btScalar r2 = radius * radius;
+    btVector3 axis(0, 0, 0);
+    axis[upAxis] = 1.0f;
+    const btScalar along = btClamped(o[upAxis], -halfHeight, halfHeight);
+    if ((o - axis * along).length2() <= r2) return false;
+
+    btScalar best = length;
+    bool found = false;
+    btVector3 bestNormal;
+    // The side: the infinite cylinder around the axis, met between the two ends.
+    const btVector3 oFlat = o - axis * o[upAxis];
+    const btVector3 dFlat = dir - axis * dir[upAxis];
+    const btScalar a = dFlat.length2();
+    if (a > 1e-12f) {
+        const btScalar closest = -oFlat.dot(dFlat) / a;
+        const btScalar miss2 = (oFlat + dFlat * closest).length2();
+        if (miss2 <= r2) {
+            const btScalar t = closest - std::sqrt((r2 - miss2) / a);
+            const btScalar height = o[upAxis] + dir[upAxis] * t;
+            if (t >= 0.0f && t <= best && height >= -halfHeight && height <= halfHeight) {
+                best = t;
+                found = true;
+                bestNormal = oFlat + dFlat * t;
+            }
+        }
+    }
+    // The round ends.
+    for (const btScalar end : {-halfHeight, halfHeight}) {
+        btScalar f = 0.0f;
+        btVector3 n;
+        const btVector3 c = axis * end;
+        if (RayEntersSphere(c, radius, o, o + dir * best, f, n) && (!found || f * best < best)) {
+            best *= f;
+            found = true;
+            bestNormal = n;
+        }
+    }
+    if (!found) return false;
+    fraction = best / length;
+    normal = pose.getBasis() * bestNormal.normalized();
+    return true;
+}
+
 // Passes each broadphase leaf the ray's box touches on to the exact test.
 struct RayLeaves final : btDbvt::ICollide {
     using btDbvt::ICollide::Process;
@@ -167,45 +246,79 @@ struct RayLeaves final : btDbvt::ICollide {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const Owner* o = OwnerOf(object);
         if (!o || (o->layers & mask) == 0 || (o->trigger && !hitTriggers)) return;
-        if (BoxesOnly(object)) return;
-        btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(), *result);
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
+            if (!Exact(object, nullptr, pose, *shape))
+                btCollisionWorld::rayTestSingle(from, to, object, shape, pose, *result);
+            return;
+        }
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            // Compound hits name their child by index, as Bullet's own compound test does.
+            btCollisionWorld::LocalShapeInfo child{-1, i};
+            const btTransform childPose = pose * compound->getChildTransform(i);
+            const btCollisionShape& childShape = *compound->getChildShape(i);
+            if (Exact(object, &child, childPose, childShape)) continue;
+            ChildResult forward(*result, child);
+            btCollisionWorld::rayTestSingle(from, to, object, &childShape, childPose, forward);
+        }
     }
 
     // Bullet tests a ray against a convex shape with an iterative cast that stops within a
     // tolerance: against a box it misses rays that start within the collision margin (4 cm) of a
-    // face and puts hits up to a margin off the surface, with tilted normals. Boxes (the road, car
-    // bodies) are therefore tested exactly here, alone or as a compound made only of boxes; any
-    // other shape goes to Bullet. Returns whether the object was handled.
-    bool BoxesOnly(btCollisionObject* object) {
-        const btCollisionShape* shape = object->getCollisionShape();
-        const btTransform& pose = object->getWorldTransform();
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            Report(object, nullptr, pose, *static_cast<const btBoxShape*>(shape));
-            return true;
+    // face and puts hits up to a margin off the surface, with tilted normals; against spheres and
+    // capsules it puts hits millimetres off the surface with normals tilted by several degrees,
+    // and misses rays that start within a few millimetres of it. Boxes (the road, car bodies),
+    // spheres and capsules are therefore tested exactly here, alone or as children of a compound;
+    // hulls and triangle meshes go to Bullet (its triangle test is exact). Returns whether the
+    // shape was handled.
+    bool Exact(btCollisionObject* object, btCollisionWorld::LocalShapeInfo* child, const btTransform& pose,
+               const btCollisionShape& shape) {
+        btScalar fraction = 0.0f;
+        btVector3 normal;
+        bool hit = false;
+        switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            hit = RayEntersBox(pose, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), from.getOrigin(),
+                               to.getOrigin(), fraction, normal);
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            hit = RayEntersSphere(pose.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius(), from.getOrigin(),
+                                  to.getOrigin(), fraction, normal);
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            hit = RayEntersCapsule(pose, capsule.getUpAxis(), capsule.getHalfHeight(), capsule.getRadius(),
+                                   from.getOrigin(), to.getOrigin(), fraction, normal);
+            break;
         }
-        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
-        const auto* compound = static_cast<const btCompoundShape*>(shape);
-        for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
-        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-            // Compound hits name their child by index, as Bullet's own compound test does.
-            btCollisionWorld::LocalShapeInfo child{-1, i};
-            Report(object, &child, pose * compound->getChildTransform(i),
-                   *static_cast<const btBoxShape*>(compound->getChildShape(i)));
+        default:
+            return false;
+        }
+        if (hit && fraction < result->m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult found(object, child, normal, fraction);
+            result->addSingleResult(found, true);
         }
         return true;
     }
 
-    void Report(btCollisionObject* object, btCollisionWorld::LocalShapeInfo* child, const btTransform& boxPose,
-                const btBoxShape& box) {
-        btScalar fraction = 0.0f;
-        btVector3 normal;
-        if (!RayEntersBox(boxPose, box.getHalfExtentsWithMargin(), from.getOrigin(), to.getOrigin(), fraction, normal))
-            return;
-        if (!(fraction < result->m_closestHitFraction)) return;
-        btCollisionWorld::LocalRayResult hit(object, child, normal, fraction);
-        result->addSingleResult(hit, true);
-    }
+    // Hands Bullet's hits on one child of a compound to the real callback, naming the child.
+    struct ChildResult final : btCollisionWorld::RayResultCallback {
+        btCollisionWorld::RayResultCallback& target;
+        btCollisionWorld::LocalShapeInfo& child;
+
+        ChildResult(btCollisionWorld::RayResultCallback& t, btCollisionWorld::LocalShapeInfo& c) : target(t), child(c) {
+            m_closestHitFraction = t.m_closestHitFraction;
+            m_flags = t.m_flags;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            r.m_localShapeInfo = &child;
+            const btScalar kept = target.addSingleResult(r, normalInWorldSpace);
+            m_closestHitFraction = target.m_closestHitFraction;
+            return kept;
+        }
+    };
 };
 
 } // namespace
