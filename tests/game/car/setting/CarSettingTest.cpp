@@ -119,27 +119,30 @@ TEST(SettingDefaults, CurvesHaveTheirListedShapes)
     const CarSpeedProperty speed;
     const GearInfo gear;
     const WheelSuspensionSetting wheel;
+    // Each default is a straight line from (0, at0) to (1, at1). Sampled between the keys too: an
+    // eased curve through the same keys matches at 0, 0.5 and 1 but not at the quarters.
     struct Case {
         const char* name;
         const math::AnimationCurve& curve;
-        float at0, atHalf, at1;
+        float at0, at1;
     };
     const Case cases[] = {
-        {"torqueForceCurve falls from 1 to 0", speed.TorqueForceCurve(), 1.0f, 0.5f, 0.0f},
-        {"pointerSpeedCurve is 1 throughout", gear.PointerSpeedCurve(), 1.0f, 1.0f, 1.0f},
-        {"springForceCurve", wheel.SpringForceCurve(), 0.0f, 0.5f, 1.0f},
-        {"damperBumpForceCurve", wheel.DamperBumpForceCurve(), 0.0f, 0.5f, 1.0f},
-        {"damperReboundForceCurve", wheel.DamperReboundForceCurve(), 0.0f, 0.5f, 1.0f},
-        {"suspensionForceToRigidbodyForcePercentCurve", wheel.SuspensionForceToRigidbodyForcePercentCurve(), 0.0f,
-         0.5f, 1.0f},
+        {"torqueForceCurve falls from 1 to 0", speed.TorqueForceCurve(), 1.0f, 0.0f},
+        {"pointerSpeedCurve is 1 throughout", gear.PointerSpeedCurve(), 1.0f, 1.0f},
+        {"springForceCurve", wheel.SpringForceCurve(), 0.0f, 1.0f},
+        {"damperBumpForceCurve", wheel.DamperBumpForceCurve(), 0.0f, 1.0f},
+        {"damperReboundForceCurve", wheel.DamperReboundForceCurve(), 0.0f, 1.0f},
+        {"suspensionForceToRigidbodyForcePercentCurve", wheel.SuspensionForceToRigidbodyForcePercentCurve(), 0.0f, 1.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(c.curve.Evaluate(0.0f), c.at0, 1e-6f) << c.name;
-        EXPECT_NEAR(c.curve.Evaluate(0.5f), c.atHalf, 1e-6f) << c.name;
-        EXPECT_NEAR(c.curve.Evaluate(1.0f), c.at1, 1e-6f) << c.name;
+        ASSERT_EQ(c.curve.length(), 2) << c.name;
+        EXPECT_FLOAT_EQ(c.curve[0].time, 0.0f) << c.name;
+        EXPECT_FLOAT_EQ(c.curve[1].time, 1.0f) << c.name;
+        for (int k = 0; k <= 8; ++k) {
+            const float t = static_cast<float>(k) / 8.0f;
+            EXPECT_NEAR(c.curve.Evaluate(t), c.at0 + (c.at1 - c.at0) * t, 1e-6f) << c.name << " at " << t;
+        }
     }
-    for (float t = 0.0f; t <= 1.0f; t += 0.125f) EXPECT_FLOAT_EQ(gear.PointerSpeedCurve().Evaluate(t), 1.0f) << t;
-    EXPECT_NEAR(speed.TorqueForceCurve().Evaluate(0.25f), 0.75f, 1e-6f);
 }
 
 TEST(SettingFields, LoaderWritesReachTheAccessorsThroughNestedRecordsAndLists)

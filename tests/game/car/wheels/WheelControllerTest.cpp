@@ -57,9 +57,11 @@ protected:
         ground->AddComponent<physics::BoxCollider>()->SetSize({200.0f, 1.0f, 400.0f});
     }
 
-    // A 1000 kg chassis box on four wheel controllers, its origin at `position`. The wheels wake
-    // when the car is activated, after they have their body, as when a template is instantiated.
-    void Car(const Vector3& position, const Quaternion& rotation = Quaternion::identity)
+    // A 1000 kg chassis box on four wheel controllers, its origin at `position`, each wheel object
+    // turned by `mountTilt` in the body's frame. The wheels wake when the car is activated, after
+    // they have their body, as when a template is instantiated.
+    void Car(const Vector3& position, const Quaternion& rotation = Quaternion::identity,
+             const Quaternion& mountTilt = Quaternion::identity)
     {
         GameObject* car = GameObject::Create("Car");
         car->SetActive(false);
@@ -73,6 +75,7 @@ protected:
             GameObject* w = GameObject::Create("Wheel" + std::to_string(i), car->transform());
             w->SetLayer(kCarLayer);
             w->transform()->SetLocalPosition(kMounts[i]);
+            w->transform()->SetLocalRotation(mountTilt);
             WheelController* controller = w->AddComponent<WheelController>();
             controller->SetParentRigidbody(body);
             controller->SetWheelRayTargetLayerMask(1 << kRoadLayer);
@@ -252,6 +255,21 @@ TEST_F(WheelControllerWorld, BetweenStepsTheMountIsReportedWhereTheBodyIsGoing)
         // Off only by what the wheels' own weight changed in the step.
         EXPECT_LT((wheels[i]->RootPosition() - mountNow).magnitude(), 1e-3f) << i;
         EXPECT_TRUE(wheels[i]->WheelPosition() == wheels[i]->RootPosition() - Vector3::up * 0.5f) << i;
+    }
+}
+
+TEST_F(WheelControllerWorld, ATiltedMountOnATurnedBodyKeepsItsOwnUpAndPlace)
+{
+    // Yawed a quarter turn, wheels cambered by 10 degrees: the up correction is measured in the
+    // world and must be applied after the body's rotation, and the mount offset turns with the body.
+    Car({0.0f, 50.0f, 0.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), Quaternion::Euler(0.0f, 0.0f, 10.0f));
+    body->SetUseGravity(false);
+    PlayerLoop::RunFrame(kDt);
+    for (WheelController* w : wheels) {
+        const engine::Transform* mount = w->transform();
+        EXPECT_LT((w->RootPosition() - mount->position()).magnitude(), 1e-3f) << w->gameObject()->name();
+        const Vector3 up = (w->RootPosition() - w->WheelPosition()) / w->Suspension().SpringLength();
+        EXPECT_LT((up - mount->up()).magnitude(), 1e-4f) << w->gameObject()->name();
     }
 }
 
