@@ -49,7 +49,8 @@ public:
 protected:
     SystemBase() = default;
 
-    // The part of creation that follows registration and OnEnable().
+    // The part of creation that follows registration and OnEnable(); skipped when the system is
+    // no longer registered by then.
     virtual void OnCreated() {}
 
     // The registered system under `systemID`, or null (SystemEntry::GetSystem).
@@ -80,7 +81,10 @@ T* SystemBase::Create(Args&&... args) {
     std::unique_ptr<T> system(new T(std::forward<Args>(args)...));
     T* created = system.get();
     Register(std::move(system));
-    static_cast<SystemBase*>(created)->OnCreated();
+    // A system that removed itself while being enabled (the restart request does all its work in
+    // OnEnable) gets no further set-up: subscriptions made now would outlive the object, which the
+    // next update pass deletes.
+    if (created->Available()) static_cast<SystemBase*>(created)->OnCreated();
     return created;
 }
 

@@ -2,8 +2,9 @@
 
 namespace Game::Utility {
 
-// The editor limit of a float field: the asset validator and the field editor keep the field's
-// value within [min, max]. A setting class lists it beside the field it limits.
+// The editor limit of a float field, both ends included. A setting class lists it beside the field
+// it limits; whoever edits or checks the field's value (an editor, an asset check) applies Allows()
+// or Limit().
 struct RangeFloatAttribute {
     float min = 0.0f;
     float max = 0.0f;

@@ -6,7 +6,8 @@
 namespace fw {
 
 // The application framework's log. Lines go to every registered sink; while no sink is registered
-// they go to stderr. Any thread may write; sinks are called one line at a time.
+// they go to stderr. Any thread may write; sinks are called one line at a time. A sink must not
+// add or remove sinks while it is being called (the list is walked in place).
 class Log {
 public:
     enum class Level { Info, Error };

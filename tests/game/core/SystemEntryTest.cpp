@@ -35,6 +35,18 @@ class QueueSystem final : public GameTest::ProbeSystem<QueueSystem> {
     int queueCapacity;
 };
 
+// Does all its work while being enabled and removes itself there, like the race restart request.
+class OneShotSystem final : public GameTest::ProbeSystem<OneShotSystem> {
+    friend class Game::SystemBase;
+    OneShotSystem() = default;
+
+    void OnEnable() override {
+        ProbeSystem::OnEnable();
+        RemoveSelf();
+    }
+    void OnCreated() override { Write("created"); }
+};
+
 // Runs at the priority it is given.
 class RankedSystem final : public GameTest::ProbeSystem<RankedSystem> {
     friend class Game::SystemBase;
@@ -66,6 +78,18 @@ TEST_F(SystemEntryTest, CreationSetsFieldDefaultsThenRegistersAndEnablesThenFini
     EXPECT_EQ(QueueSystem::Get(), queue);
     EXPECT_TRUE(queue->Available());
     EXPECT_EQ(queue->Priority(), Game::SystemPriority::Common);
+}
+
+TEST_F(SystemEntryTest, ASystemThatRemovesItselfWhileBeingEnabledGetsNoFurtherSetUpAndIsDropped) {
+    const int aliveBefore = OneShotSystem::alive;
+    SystemBase::Create<OneShotSystem>();
+    EXPECT_EQ(journal, (std::vector<std::string>{"OneShotSystem.enable", "OneShotSystem.disable"}));
+    EXPECT_EQ(OneShotSystem::Get(), nullptr);
+    RunFrame();
+    EXPECT_EQ(OneShotSystem::alive, aliveBefore);
+    EXPECT_EQ(entry->LinkedSystemCount(), 0);
+    SystemBase::Create<OneShotSystem>(); // and it can be asked for again
+    EXPECT_EQ(journal.size(), 4u);
 }
 
 TEST_F(SystemEntryTest, ASystemThatRemovesItselfInItsUpdateIsNotCalledAgain) {

@@ -1,6 +1,8 @@
 #include "game/util/ExtensionUtility.h"
 #include "game/util/RangeFloat.h"
+#include "game/util/RangeFloatAttribute.h"
 #include "game/util/RangeInt.h"
+#include "game/util/RangeIntAttribute.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/math/Random.h"
@@ -106,6 +108,26 @@ TEST_F(ExtensionUtilityTest, RangeFloatContainsBothEndsAndDrawsInside) {
     EXPECT_FALSE(range.Contain(1.999f));
     EXPECT_FALSE(range.Contain(4.001f));
     for (int i = 0; i < 100; ++i) EXPECT_TRUE(range.Contain(range.RandomValue()));
+}
+
+TEST_F(ExtensionUtilityTest, RangeAttributesAllowBothEndsAndLimitToThem) {
+    const Game::Utility::RangeFloatAttribute floats{0.5f, 2.0f};
+    const Game::Utility::RangeIntAttribute ints{1, 10};
+    struct Case {
+        float value;
+        bool allowed;
+        float limited;
+    };
+    for (const Case& c : std::vector<Case>{{0.5f, true, 0.5f}, {2.0f, true, 2.0f}, {1.0f, true, 1.0f},
+                                           {0.49f, false, 0.5f}, {2.01f, false, 2.0f}}) {
+        EXPECT_EQ(floats.Allows(c.value), c.allowed) << c.value;
+        EXPECT_EQ(floats.Limit(c.value), c.limited) << c.value;
+    }
+    EXPECT_TRUE(ints.Allows(1));
+    EXPECT_TRUE(ints.Allows(10));
+    EXPECT_FALSE(ints.Allows(11));
+    EXPECT_EQ(ints.Limit(0), 1);
+    EXPECT_EQ(ints.Limit(42), 10);
 }
 
 TEST_F(ExtensionUtilityTest, RandomElement) {
