@@ -101,8 +101,9 @@ public:
         Node* node = it == m_EventHandlers.end() ? nullptr : it->second.Find(handler);
         if (!node) throw FrameworkException(Message(id, "not exists specified handler."));
 
-        // Only deliveries that were about to call this very node move on; a delivery of another ID
-        // that holds an equal handler keeps it.
+        // Only deliveries that were about to call this very node move on. Moving every delivery whose
+        // next handler merely equals this one would skip a subscription that is still there: the
+        // same handler on another ID, or a later duplicate of it on this ID, would lose the event.
         for (auto& cached : m_CachedNodes) {
             if (cached.second == node) cached.second = node->next;
         }

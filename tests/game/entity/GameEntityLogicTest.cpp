@@ -103,15 +103,20 @@ TEST_F(GameEntityLogicTest, QueriesOnAnEntityWithoutComponentsReportAbsence) {
 
 TEST_F(GameEntityLogicTest, AComponentAddedDuringTheWalkRunsInTheSameWalkWhenItLandsBehind) {
     auto* a = new A(journal, "a");
+    auto* b = new B(journal, "b");
     entity->AddComponent(a);
-    entity->AddComponent(new B(journal, "b"));
+    entity->AddComponent(b);
+    // a lands d ahead of itself; b, the last node, lands c behind itself: the walk reads b's
+    // successor after b's call, so c runs now.
     a->onUpdate = [&] {
-        a->onUpdate = nullptr;
-        auto* behind = new C(journal, "c");
         auto* ahead = new D(journal, "d");
         ahead->priority = EntityComponentPriority::MotorcycleRoadDetector;
-        a->AddEntityComponent(behind);
         a->AddEntityComponent(ahead);
+        a->onUpdate = nullptr; // last: this destroys the running closure
+    };
+    b->onUpdate = [&] {
+        b->AddEntityComponent(new C(journal, "c"));
+        b->onUpdate = nullptr;
     };
     journal.lines.clear();
     Update();
@@ -275,6 +280,32 @@ TEST_F(GameEntityLogicTest, FixedSetJoinAndLeaveTiming) {
     }
 }
 
+// The needs are recomputed from attached components only: a removed one that the walk has already
+// passed still sits in the list, but no longer asks for anything.
+TEST_F(GameEntityLogicTest, RemovedComponentsStillInTheListDoNotKeepTheEntityInTheSets) {
+    auto* a = new A(journal, "a");
+    a->needFixed = true;
+    a->needLate = true;
+    auto* b = new B(journal, "b");
+    entity->AddComponent(a);
+    entity->AddComponent(b);
+    Update();
+    ASSERT_TRUE(InFixedSet());
+    ASSERT_TRUE(InLateSet());
+    // b, behind a, swaps a for a plain component: the set changed, a's node waits for the next walk.
+    b->onUpdate = [&] {
+        b->RemoveEntityComponent(A::UniqueId());
+        b->AddEntityComponent(new C(journal, "c"));
+        b->onUpdate = nullptr; // last: this destroys the running closure
+    };
+    Update();
+    EXPECT_EQ(entity->ComponentNodeCount(), 3);
+    EXPECT_FALSE(InFixedSet());
+    EXPECT_FALSE(InLateSet());
+    Update();
+    EXPECT_EQ(entity->ComponentNodeCount(), 2);
+}
+
 TEST_F(GameEntityLogicTest, LateAndFixedPassesCallOnlyTheComponentsThatAskForThem) {
     auto* a = new A(journal, "a");
     auto* b = new B(journal, "b");
@@ -387,16 +418,36 @@ public:
 TEST_F(GameEntityLogicTest, PooledComponentsGoBackToTheReferencePool) {
     struct Case {
         const char* name;
-        std::function<void(TestEntity&)> letGo;
+        // Hands the pooled component to the entity and makes the entity let go of it.
+        std::function<void(TestEntity&, PooledProbe*)> addAndLetGo;
     };
     const std::vector<Case> cases = {
         {"dropped by the walk after removal",
-         [](TestEntity& e) {
+         [](TestEntity& e, PooledProbe* p) {
+             e.AddComponent(p);
              e.RemoveComponent(PooledProbe::UniqueId());
              e.OnUpdate(0.02f, 0.02f);
          }},
-        {"hidden entity", [](TestEntity& e) { e.OnHide(false, {}); }},
-        {"removed with all components", [](TestEntity& e) { e.RemoveAllComponents(); }},
+        {"hidden entity",
+         [](TestEntity& e, PooledProbe* p) {
+             e.AddComponent(p);
+             e.OnHide(false, {});
+         }},
+        {"removed with all components",
+         [](TestEntity& e, PooledProbe* p) {
+             e.AddComponent(p);
+             e.RemoveAllComponents();
+         }},
+        {"given to an entity that is not shown",
+         [](TestEntity& e, PooledProbe* p) {
+             e.OnHide(false, {});
+             e.AddComponent(p);
+         }},
+        {"rejected as a duplicate",
+         [](TestEntity& e, PooledProbe* p) {
+             e.AddComponent(new PooledProbe()); // a plain one holds the ID
+             EXPECT_THROW(e.AddComponent(p), std::invalid_argument);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,11 +456,33 @@ TEST_F(GameEntityLogicTest, PooledComponentsGoBackToTheReferencePool) {
         p->SetIsCreatedFromReferencePool(true);
         const int clearsBefore = p->clears;
         const int using_ = fw::ReferencePool::GetInfo<PooledProbe>().usingReferenceCount;
-        e->AddComponent(p);
-        c.letGo(*e);
+        c.addAndLetGo(*e, p);
         EXPECT_EQ(fw::ReferencePool::GetInfo<PooledProbe>().usingReferenceCount, using_ - 1);
         EXPECT_EQ(p->clears, clearsBefore + 1); // still alive: it waits in the pool
+        e->RemoveAllComponents();
     }
+}
+
+// Forwarders of a component that has no owner any more do nothing, and what they were handed is let
+// go of instead of leaking.
+TEST_F(GameEntityLogicTest, ADetachedComponentsForwardersDoNothing) {
+    struct Ping final : fw::GameEventArgs {
+        int Id() const override { return 901; }
+        void Clear() override {}
+    };
+    auto* a = new A(journal, "a");
+    entity->AddComponent(a);
+    entity->RemoveComponent(a);
+    ASSERT_EQ(a->OwnerEntity(), nullptr);
+    a->AddEntityComponent(new B(journal, "b"));
+    EXPECT_FALSE(entity->ContainComponent(B::UniqueId()));
+    EXPECT_EQ(journal.destroyed, 1);
+    const int releases = fw::ReferencePool::GetInfo<Ping>().releaseReferenceCount;
+    a->FireInnerEvent(a, new Ping());
+    EXPECT_EQ(fw::ReferencePool::GetInfo<Ping>().releaseReferenceCount, releases + 1);
+    EXPECT_FALSE(a->IsEntityContainComponent(A::UniqueId()));
+    EXPECT_EQ(a->GetEntityComponent(A::UniqueId()), nullptr);
+    EXPECT_EQ(a->OwnerTransform(), nullptr);
 }
 
 TEST_F(GameEntityLogicTest, TheInnerChannelDeliversAtOnceBetweenComponents) {

@@ -17,6 +17,10 @@
 #include "game/entity/OnQualityLevelChangedEventArgs.h"
 #include "game/entity/OnRaceStartEventArgs.h"
 #include "platform/app/ReferencePool.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CollisionListener.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <set>
 
@@ -173,6 +177,46 @@ TEST(GameEventTest, FactoriesTakeObjectsFromTheReferencePool) {
     fw::ReferencePool::Release(second);
 }
 
+// One borrow from the class's own pool per factory call, and the object answers with its class ID.
+template <class E, class Make>
+void ExpectFactoryBorrows(const char* name, Make make) {
+    SCOPED_TRACE(name);
+    const fw::ReferencePoolInfo before = fw::ReferencePool::GetInfo<E>();
+    E* e = make();
+    const fw::ReferencePoolInfo after = fw::ReferencePool::GetInfo<E>();
+    EXPECT_EQ(after.acquireReferenceCount, before.acquireReferenceCount + 1);
+    EXPECT_EQ(after.usingReferenceCount, before.usingReferenceCount + 1);
+    EXPECT_EQ(e->Id(), E::UniqueId());
+    fw::ReferencePool::Release(e);
+}
+
+TEST(GameEventTest, EveryFactoryBorrowsFromThePool) {
+    ExpectFactoryBorrows<OnPlayerTouchDownEventArgs>("touch down",
+                                                     [] { return OnPlayerTouchDownEventArgs::Create(nullptr); });
+    ExpectFactoryBorrows<OnPlayerTouchUpEventArgs>("touch up", [] { return OnPlayerTouchUpEventArgs::Create(nullptr); });
+    ExpectFactoryBorrows<OnPlayerShiftEventArgs>(
+        "shift", [] { return OnPlayerShiftEventArgs::Create(1, ShiftType::Good, 1); });
+    ExpectFactoryBorrows<OnEnterShiftingAreaEventArgs>(
+        "shifting area", [] { return OnEnterShiftingAreaEventArgs::Create(ShiftType::Perfect); });
+    ExpectFactoryBorrows<OnNO2AmountChangeEventArgs>("NO2", [] { return OnNO2AmountChangeEventArgs::Create(1.0f); });
+    ExpectFactoryBorrows<OnCarCollisionEnterEventArgs>(
+        "collision", [] { return OnCarCollisionEnterEventArgs::Create(physics::Collision()); });
+    ExpectFactoryBorrows<OnCarTriggerEnterEventArgs>("trigger",
+                                                     [] { return OnCarTriggerEnterEventArgs::Create(nullptr); });
+    ExpectFactoryBorrows<OnPlayerEnterJumpingArea>("jumping area",
+                                                   [] { return OnPlayerEnterJumpingArea::Create(1.0f, 2.0f, 3.0f); });
+    ExpectFactoryBorrows<OnPlayerEnterDecelerationArea>("deceleration area",
+                                                        [] { return OnPlayerEnterDecelerationArea::Create(); });
+    ExpectFactoryBorrows<OnRaceStartEventArgs>("race start (Ceate)", [] { return OnRaceStartEventArgs::Ceate(); });
+    ExpectFactoryBorrows<OnCoinCountChangedEventArgs>("coins", [] { return OnCoinCountChangedEventArgs::Create(5); });
+    ExpectFactoryBorrows<OnPlayerUpgrade>("upgrade", [] { return OnPlayerUpgrade::Create(); });
+    ExpectFactoryBorrows<OnGameFocusChangedEventArgs>("focus", [] { return OnGameFocusChangedEventArgs::Create(true); });
+    ExpectFactoryBorrows<OnFormOpenedEventArgs>("form opened", [] { return OnFormOpenedEventArgs::Create(nullptr, 1); });
+    ExpectFactoryBorrows<OnFormClosedEventArgs>("form closed", [] { return OnFormClosedEventArgs::Create(1); });
+    ExpectFactoryBorrows<OnQualityLevelChangedEventArgs>(
+        "quality", [] { return OnQualityLevelChangedEventArgs::Create(1, nullptr); });
+}
+
 // Publishing through Framework's event component.
 class GameEventPublishingTest : public EntityFixture {
 protected:
@@ -211,6 +255,41 @@ TEST_F(GameEventPublishingTest, APlainNewEventJoinsThePoolAfterDelivery) {
     events->Fire(this, new OnPlayerEnterDecelerationArea());
     engine::PlayerLoop::RunFrame(1.0f / 60.0f);
     EXPECT_EQ(fw::ReferencePool::GetInfo<OnPlayerEnterDecelerationArea>().unusedReferenceCount, waiting + 1);
+}
+
+// The two events that carry physics records keep them until delivery and let go of them in Clear().
+TEST_F(GameEventPublishingTest, CollisionAndTriggerEventsLetGoOfTheirPhysicsRecordsInClear) {
+    struct Catcher final : engine::Behaviour, physics::CollisionListener {
+        physics::Collision first;
+        int hits = 0;
+        void OnCollisionEnter(const physics::Collision& c) override {
+            if (hits++ == 0) first = c;
+        }
+    };
+    auto* ground = engine::GameObject::Create("Ground");
+    ground->AddComponent<physics::BoxCollider>()->SetSize(math::Vector3(10.0f, 1.0f, 10.0f));
+    auto* body = engine::GameObject::Create("Body");
+    body->transform()->SetPosition(math::Vector3(0.0f, 1.2f, 0.0f));
+    body->AddComponent<physics::BoxCollider>();
+    body->AddComponent<physics::Rigidbody>();
+    auto* catcher = body->AddComponent<Catcher>();
+    for (int i = 0; i < 60 && catcher->hits == 0; ++i)
+        engine::PlayerLoop::RunFrame(0.02f);
+    ASSERT_EQ(catcher->hits, 1);
+
+    auto* collision = OnCarCollisionEnterEventArgs::Create(catcher->first);
+    EXPECT_EQ(collision->collision.collider(), ground->GetComponent<physics::BoxCollider>());
+    EXPECT_GE(collision->collision.contactCount(), 1);
+    collision->Clear();
+    EXPECT_EQ(collision->collision.collider(), nullptr);
+    EXPECT_EQ(collision->collision.contactCount(), 0);
+    fw::ReferencePool::Release(collision);
+
+    auto* trigger = OnCarTriggerEnterEventArgs::Create(ground->GetComponent<physics::BoxCollider>());
+    EXPECT_EQ(trigger->Other.get(), ground->GetComponent<physics::BoxCollider>());
+    trigger->Clear();
+    EXPECT_EQ(trigger->Other.get(), nullptr);
+    fw::ReferencePool::Release(trigger);
 }
 
 TEST_F(GameEventPublishingTest, UnhandledGameEventsAreDroppedSilently) {

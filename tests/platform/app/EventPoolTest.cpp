@@ -176,10 +176,17 @@ TEST(EventPoolTest, AllowNoHandlerDropsTheEventSilentlyAndDefaultHandlerCatchesI
 
     Pool strict(EventPoolMode::Default);
     std::vector<std::string> log;
-    Listener fallback{"default", &log};
+    Listener fallback{"default", &log}, own{"own", &log};
     strict.SetDefaultHandler(fallback.handler());
     EXPECT_NO_THROW(strict.FireNow(nullptr, MakeEvent(3, 8)));
     EXPECT_EQ(log, (std::vector<std::string>{"default:8"}));
+    // Only IDs without handlers reach the default handler.
+    strict.Subscribe(4, own.handler());
+    strict.FireNow(nullptr, MakeEvent(4, 9));
+    EXPECT_EQ(log, (std::vector<std::string>{"default:8", "own:9"}));
+    // A null default handler removes it.
+    strict.SetDefaultHandler(Handler());
+    EXPECT_EQ(ThrownMessage([&] { strict.FireNow(nullptr, MakeEvent(3)); }), "Event '3' not allow no handler.");
 }
 
 TEST(EventPoolTest, CountsAndChecks) {
@@ -277,6 +284,44 @@ TEST(EventPoolTest, DeliveryToleratesUnsubscribingDuringTheWalk) {
     }
 }
 
+// Where one handler is subscribed more than once, Unsubscribe removes its first subscription, and a
+// delivery moves past exactly that one: an equal handler further on is still subscribed and keeps
+// its turn.
+TEST(EventPoolTest, WithDuplicatesADeliveryOnlySkipsTheRemovedSubscription) {
+    struct Case {
+        const char* name;
+        std::vector<char> subscriptions; // in order; 'a' or 'b'
+        char actor;                      // unsubscribes `a` once, during its first call
+        std::vector<std::string> firstDelivery;
+        std::vector<std::string> secondDelivery;
+    };
+    const std::vector<Case> cases = {
+        {"a removes its own first subscription while running it", {'a', 'a', 'b'}, 'a',
+         {"a:1", "a:1", "b:1"}, {"a:2", "b:2"}},
+        {"b removes a's first subscription, which already ran", {'a', 'b', 'a'}, 'b',
+         {"a:1", "b:1", "a:1"}, {"b:2", "a:2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pool pool(kMulti | EventPoolMode::AllowDuplicateHandler);
+        std::vector<std::string> log;
+        Listener a{"a", &log}, b{"b", &log};
+        for (char s : c.subscriptions)
+            pool.Subscribe(1, s == 'a' ? a.handler() : b.handler());
+        bool done = false;
+        (c.actor == 'a' ? a : b).during = [&pool, &a, &done] {
+            if (done) return;
+            done = true;
+            pool.Unsubscribe(1, a.handler());
+        };
+        pool.FireNow(nullptr, MakeEvent(1, 1));
+        EXPECT_EQ(log, c.firstDelivery);
+        log.clear();
+        pool.FireNow(nullptr, MakeEvent(1, 2));
+        EXPECT_EQ(log, c.secondDelivery);
+    }
+}
+
 // A handler subscribed to two IDs and removed from one of them during a delivery of the other keeps
 // its turn in that delivery.
 TEST(EventPoolTest, UnsubscribingFromAnotherIdDoesNotSkipTheHandlerInThisDelivery) {
@@ -300,9 +345,9 @@ TEST(EventPoolTest, NestedImmediateDeliveryFinishesBeforeTheOuterOneGoesOn) {
     pool.Subscribe(1, b.handler());
     pool.Subscribe(2, inner.handler());
     a.during = [&] {
-        a.during = nullptr;
         // Its own handler list changes inside; b's turn in the outer delivery survives that.
         pool.FireNow(nullptr, MakeEvent(2, 9));
+        a.during = nullptr; // last: this destroys the running closure
     };
     inner.during = [&] { pool.Unsubscribe(2, inner.handler()); };
     pool.FireNow(nullptr, MakeEvent(1, 1));
@@ -322,8 +367,8 @@ TEST(EventPoolTest, QueuedEventsWaitForUpdateAndArriveInFiringOrder) {
     EXPECT_EQ(pool.EventCount(), 3);
     // An event fired by a handler during Update is delivered in the same Update.
     a.during = [&] {
-        a.during = nullptr;
         pool.Fire(nullptr, MakeEvent(1, 4));
+        a.during = nullptr; // last: this destroys the running closure
     };
     pool.Update(0.016f, 0.016f);
     EXPECT_EQ(log, (std::vector<std::string>{"a:1", "a:2", "a:3", "a:4"}));
