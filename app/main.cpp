@@ -52,8 +52,9 @@ bool ParseOptions(int argc, char** argv, Options& out) {
                 return false;
             }
         } else {
-            std::fprintf(stderr, "gearrush: unknown option %s\nusage: gearrush [--headless] [--seconds S] [--fps N]\n",
-                         arg.c_str());
+            std::fprintf(
+                stderr, "gearrush: unknown option %s\nusage: gearrush [--headless] [--seconds S] [--fps N]\n",
+                arg.c_str());
             return false;
         }
     }
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
 
     const float frame = 1.0f / static_cast<float>(options.fps);
     const long frames = static_cast<long>(options.seconds * options.fps + 0.5);
-    for (long i = 0; i < frames && !engine::Application::isQuitRequested(); ++i) engine::PlayerLoop::RunFrame(frame);
+    for (long i = 0; i < frames && !engine::Application::isQuitRequested(); ++i)
+        engine::PlayerLoop::RunFrame(frame);
 
     std::printf("gearrush headless: %ld frames, %.2f s simulated, %d updates, %d fixed steps\n",
                 static_cast<long>(engine::Time::frameCount()), engine::Time::timeAsDouble(), probe->updates,

@@ -62,8 +62,7 @@ constexpr float kStartY = kWheelRadius + kSpringLength - kMounts[0].y;
 
 // Back to the start of the road, straightened out: over tens of thousands of steps both cars
 // drift sideways, and would roll off the road's edge.
-void Lap(physics::Rigidbody& body)
-{
+void Lap(physics::Rigidbody& body) {
     const Vector3 p = body.position();
     const Vector3 v = body.velocity();
     body.SetPosition({0.0f, p.y, kStartZ});
@@ -74,15 +73,15 @@ void Lap(physics::Rigidbody& body)
 
 // The argument caps the job workers: 0 is the machine's default, 1 runs every ray batch on the main
 // thread, which shows what handing each wheel's rays to the workers costs.
-void BM_CarStep(benchmark::State& state)
-{
+void BM_CarStep(benchmark::State& state) {
     jobs::SetWorkerCount(static_cast<int>(state.range(0)));
     engine::Runtime::Reset();
     engine::Scene::Create("CarBench");
     for (int i = 0; i < kRoadBoxes; ++i) {
         engine::GameObject* box = engine::GameObject::Create("Road" + std::to_string(i));
         box->SetLayer(kRoadLayer);
-        box->transform()->SetPosition({0.0f, -kRoadThickness * 0.5f, (static_cast<float>(i) + 0.5f) * kRoadBoxLength});
+        box->transform()->SetPosition(
+            {0.0f, -kRoadThickness * 0.5f, (static_cast<float>(i) + 0.5f) * kRoadBoxLength});
         box->AddComponent<physics::BoxCollider>()->SetSize({kRoadWidth, kRoadThickness, kRoadBoxLength});
     }
 
@@ -116,7 +115,8 @@ void BM_CarStep(benchmark::State& state)
     });
     // The timing means nothing unless the car was still riding the road on its wheels.
     int grounded = 0;
-    for (const auto* wheel : wheels) grounded += wheel->IsGrounded();
+    for (const auto* wheel : wheels)
+        grounded += wheel->IsGrounded();
     if (grounded != 4 || body->position().y < 0.5f || body->velocity().z < 0.5f * kSpeed)
         state.SkipWithError("the car left the road or stopped");
     state.counters["rays_per_step"] = 36;
@@ -129,16 +129,15 @@ BENCHMARK(BM_CarStep)->ArgName("workers")->Arg(0)->Arg(1)->Unit(benchmark::kMicr
 class BulletRoad {
 public:
     BulletRoad()
-        : dispatcher_(&configuration_),
-          world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
+        : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
           roadShape_(btVector3(kRoadWidth * 0.5f, kRoadThickness * 0.5f, kRoadBoxLength * 0.5f)),
           chassisShape_(btVector3(kChassisSize.x * 0.5f, kChassisSize.y * 0.5f, kChassisSize.z * 0.5f)),
-          raycaster_(&world_)
-    {
+          raycaster_(&world_) {
         world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         for (int i = 0; i < kRoadBoxes; ++i) {
-            btTransform at(btQuaternion::getIdentity(),
-                           btVector3(0.0f, -kRoadThickness * 0.5f, (static_cast<float>(i) + 0.5f) * kRoadBoxLength));
+            btTransform at(
+                btQuaternion::getIdentity(),
+                btVector3(0.0f, -kRoadThickness * 0.5f, (static_cast<float>(i) + 0.5f) * kRoadBoxLength));
             roadStates_.push_back(std::make_unique<btDefaultMotionState>(at));
             btRigidBody::btRigidBodyConstructionInfo info(0.0f, roadStates_.back().get(), &roadShape_);
             road_.push_back(std::make_unique<btRigidBody>(info));
@@ -165,25 +164,26 @@ public:
         world_.addAction(vehicle_.get());
         for (std::size_t i = 0; i < kMounts.size(); ++i) {
             const Vector3& m = kMounts[i];
-            vehicle_->addWheel(btVector3(m.x, m.y, m.z), btVector3(0.0f, -1.0f, 0.0f), btVector3(-1.0f, 0.0f, 0.0f),
-                               kSpringLength, kWheelRadius, tuning_, m.z > 0.0f);
+            vehicle_->addWheel(btVector3(m.x, m.y, m.z), btVector3(0.0f, -1.0f, 0.0f),
+                               btVector3(-1.0f, 0.0f, 0.0f), kSpringLength, kWheelRadius, tuning_,
+                               m.z > 0.0f);
         }
     }
 
-    ~BulletRoad()
-    {
+    ~BulletRoad() {
         world_.removeAction(vehicle_.get());
         world_.removeRigidBody(chassis_.get());
-        for (auto& box : road_) world_.removeRigidBody(box.get());
+        for (auto& box : road_)
+            world_.removeRigidBody(box.get());
     }
 
     void Step() { world_.stepSimulation(kStep, 1, kStep); }
     // As Lap() for our car.
-    void Lap()
-    {
+    void Lap() {
         const btVector3 p = chassis_->getWorldTransform().getOrigin();
         const btVector3 v = chassis_->getLinearVelocity();
-        chassis_->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.0f, p.y(), kStartZ)));
+        chassis_->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(0.0f, p.y(), kStartZ)));
         chassis_->setLinearVelocity(btVector3(0.0f, v.y(), v.z()));
         chassis_->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
     }
@@ -207,19 +207,21 @@ private:
     std::unique_ptr<btRaycastVehicle> vehicle_;
 };
 
-void BM_BulletVehicleStep(benchmark::State& state)
-{
+void BM_BulletVehicleStep(benchmark::State& state) {
     BulletRoad road;
-    for (int i = 0; i < 100; ++i) road.Step();
+    for (int i = 0; i < 100; ++i)
+        road.Step();
     road.chassis().setLinearVelocity(btVector3(0.0f, 0.0f, kSpeed));
-    for (int i = 0; i < 50; ++i) road.Step();
+    for (int i = 0; i < 50; ++i)
+        road.Step();
 
     bench::MeasureAllocations(state, "allocs_per_step", [&] {
         road.Step();
         if (road.chassis().getWorldTransform().getOrigin().z() > kEndZ) road.Lap();
     });
     int grounded = 0;
-    for (int i = 0; i < road.vehicle().getNumWheels(); ++i) grounded += road.vehicle().getWheelInfo(i).m_raycastInfo.m_isInContact;
+    for (int i = 0; i < road.vehicle().getNumWheels(); ++i)
+        grounded += road.vehicle().getWheelInfo(i).m_raycastInfo.m_isInContact;
     const btVector3& p = road.chassis().getWorldTransform().getOrigin();
     if (grounded != 4 || p.y() < 0.5f || road.chassis().getLinearVelocity().z() < 0.5f * kSpeed)
         state.SkipWithError("the car left the road or stopped");

@@ -51,8 +51,8 @@ void Measure(benchmark::State& state, Frame frame) {
     bench::MeasureAllocations(state, "allocs_per_frame", frame);
     benchmark::DoNotOptimize(sink);
     // Seconds per system update, printed with an SI prefix (n = ns).
-    state.counters["per_system"] =
-        benchmark::Counter(kSystems, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_system"] = benchmark::Counter(
+        kSystems, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["systems"] = kSystems;
     engine::Runtime::Reset();
 }

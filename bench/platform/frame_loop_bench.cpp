@@ -29,13 +29,16 @@ bool running = true;
 int counter = 0;
 
 task::Task<void> FrameWaiter() {
-    while (running) co_await task::NextFrame();
+    while (running)
+        co_await task::NextFrame();
 }
 task::Task<void> DelayWaiter() {
-    while (running) co_await task::Delay(50);
+    while (running)
+        co_await task::Delay(50);
 }
 task::Task<void> PredicateWaiter() {
-    while (running) co_await task::WaitUntil([] { return (++counter & 7) == 0 || !running; });
+    while (running)
+        co_await task::WaitUntil([] { return (++counter & 7) == 0 || !running; });
 }
 
 engine::IEnumerator Routine() {
@@ -49,14 +52,16 @@ void BM_FrameLoop(benchmark::State& state) {
     engine::Runtime::Reset();
     running = true;
     engine::Scene::Create("Bench");
-    for (int i = 0; i < 1000; ++i) engine::GameObject::Create("Spinner")->AddComponent<Spinner>();
+    for (int i = 0; i < 1000; ++i)
+        engine::GameObject::Create("Spinner")->AddComponent<Spinner>();
     auto* host = engine::GameObject::Create("Routines")->AddComponent<RoutineHost>();
     for (int i = 0; i < 34; ++i) {
         FrameWaiter().Forget();
         DelayWaiter().Forget();
         PredicateWaiter().Forget();
     }
-    for (int i = 0; i < 100; ++i) host->StartCoroutine(Routine());
+    for (int i = 0; i < 100; ++i)
+        host->StartCoroutine(Routine());
     // Warm up: first frames start behaviours and size the loop's lists.
     engine::PlayerLoop::RunFrames(120, 1.0f / 60.0f);
 

@@ -69,7 +69,8 @@ void BM_RaycastSerial(benchmark::State& state) {
         allocations += scope.count();
         ++iterations;
     }
-    state.counters["allocs_per_iteration"] = static_cast<double>(allocations) / static_cast<double>(iterations);
+    state.counters["allocs_per_iteration"] =
+        static_cast<double>(allocations) / static_cast<double>(iterations);
     state.SetItemsProcessed(static_cast<std::int64_t>(iterations * commands.size()));
     engine::Runtime::Reset();
 }
@@ -89,7 +90,8 @@ void BM_RaycastBatch(benchmark::State& state) {
         allocations += scope.count();
         ++iterations;
     }
-    state.counters["allocs_per_iteration"] = static_cast<double>(allocations) / static_cast<double>(iterations);
+    state.counters["allocs_per_iteration"] =
+        static_cast<double>(allocations) / static_cast<double>(iterations);
     state.counters["threads"] = jobs::WorkerCount();
     state.SetItemsProcessed(static_cast<std::int64_t>(iterations * commands.size()));
     jobs::SetWorkerCount(0);
@@ -117,7 +119,8 @@ void BM_PhysicsStep(benchmark::State& state) {
         allocations += scope.count();
         ++iterations;
     }
-    state.counters["allocs_per_iteration"] = static_cast<double>(allocations) / static_cast<double>(iterations);
+    state.counters["allocs_per_iteration"] =
+        static_cast<double>(allocations) / static_cast<double>(iterations);
     engine::Runtime::Reset();
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);

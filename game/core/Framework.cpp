@@ -68,7 +68,8 @@ void Framework::AddTo(EntitySet Framework::*set, Entity::GameEntityLogic* entity
     members.Add(entityLogic);
 }
 
-void Framework::RemoveFrom(EntitySet Framework::*set, Entity::GameEntityLogic* entityLogic, const char* listName) {
+void Framework::RemoveFrom(EntitySet Framework::*set, Entity::GameEntityLogic* entityLogic,
+                           const char* listName) {
     if (!entityLogic || !instance) return;
     EntitySet& members = instance->*set;
     if (!members.Contains(entityLogic)) {

@@ -50,7 +50,9 @@ public:
     static fw::EventComponent* EventComponent() { return Handle<fw::EventComponent>(); }
     static fw::SoundComponent* SoundComponent() { return Handle<fw::SoundComponent>(); }
     // The game's own entity component.
-    static Entity::CustomEntityComponent* EntityComponent() { return Handle<Entity::CustomEntityComponent>(); }
+    static Entity::CustomEntityComponent* EntityComponent() {
+        return Handle<Entity::CustomEntityComponent>();
+    }
     static fw::UIComponent* UiComponent() { return Handle<fw::UIComponent>(); }
     static fw::ProcedureComponent* ProcedureComponent() { return Handle<fw::ProcedureComponent>(); }
 
@@ -103,7 +105,8 @@ private:
 
     // The membership checks and their messages, shared by the two sets.
     static void AddTo(EntitySet Framework::*set, Entity::GameEntityLogic* entityLogic, const char* listName);
-    static void RemoveFrom(EntitySet Framework::*set, Entity::GameEntityLogic* entityLogic, const char* listName);
+    static void RemoveFrom(EntitySet Framework::*set, Entity::GameEntityLogic* entityLogic,
+                           const char* listName);
 
     template <class T>
     static T* Handle() {

@@ -11,11 +11,15 @@ namespace {
 
 void Write(bool error, std::string_view line) {
     if (Framework::FrameworkActiviting()) {
-        if (error) fw::Log::Error(line);
-        else fw::Log::Info(line);
+        if (error)
+            fw::Log::Error(line);
+        else
+            fw::Log::Info(line);
     } else {
-        if (error) engine::Debug::LogError(line);
-        else engine::Debug::Log(line);
+        if (error)
+            engine::Debug::LogError(line);
+        else
+            engine::Debug::Log(line);
     }
 }
 

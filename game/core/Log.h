@@ -15,13 +15,18 @@ public:
     // A number or a flag, as text: integers in decimal, floats in their shortest exact form
     // ("1.5", "0.1"), flags as "True" / "False".
     template <class T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     static void Info(T info) {
-        if constexpr (std::is_same_v<T, bool>) Info(std::string_view(info ? "True" : "False"));
-        else if constexpr (std::is_same_v<T, float>) Info(std::string_view(Text(info)));
-        else if constexpr (std::is_floating_point_v<T>) Info(std::string_view(Text(static_cast<double>(info))));
-        else if constexpr (std::is_signed_v<T>) Info(std::string_view(Text(static_cast<long long>(info))));
-        else Info(std::string_view(Text(static_cast<unsigned long long>(info))));
+        if constexpr (std::is_same_v<T, bool>)
+            Info(std::string_view(info ? "True" : "False"));
+        else if constexpr (std::is_same_v<T, float>)
+            Info(std::string_view(Text(info)));
+        else if constexpr (std::is_floating_point_v<T>)
+            Info(std::string_view(Text(static_cast<double>(info))));
+        else if constexpr (std::is_signed_v<T>)
+            Info(std::string_view(Text(static_cast<long long>(info))));
+        else
+            Info(std::string_view(Text(static_cast<unsigned long long>(info))));
     }
     static void Error(std::string_view error);
     // "ADVERTISEMENT: " + info, an information line.

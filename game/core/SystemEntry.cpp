@@ -48,27 +48,34 @@ void SystemEntry::AddSystem(std::unique_ptr<SystemBase> system) {
                                fw::TypeName::Short(typeid(*system)));
     }
     const int id = system->ID();
-    if (ContainSystem(id)) throw std::logic_error("重复添加System. type " + fw::TypeName::Short(typeid(*system)));
+    if (ContainSystem(id))
+        throw std::logic_error("重复添加System. type " + fw::TypeName::Short(typeid(*system)));
     if (id < 0) throw std::logic_error("SystemEntry.AddSystem: negative ID " + std::to_string(id));
 
-    if (self->systemDic.size() <= static_cast<std::size_t>(id)) self->systemDic.resize(static_cast<std::size_t>(id) + 1);
+    if (self->systemDic.size() <= static_cast<std::size_t>(id))
+        self->systemDic.resize(static_cast<std::size_t>(id) + 1);
     SystemBase* added = system.release();
     self->systemDic[static_cast<std::size_t>(id)] = added;
 
     // Before the first node of strictly greater priority, so equal priorities keep their order.
     const int priority = added->Priority();
     SystemBase* before = self->head;
-    while (before && before->Priority() <= priority) before = before->nextInList;
+    while (before && before->Priority() <= priority)
+        before = before->nextInList;
     if (before) {
         added->prevInList = before->prevInList;
         added->nextInList = before;
-        if (before->prevInList) before->prevInList->nextInList = added;
-        else self->head = added;
+        if (before->prevInList)
+            before->prevInList->nextInList = added;
+        else
+            self->head = added;
         before->prevInList = added;
     } else {
         added->prevInList = self->tail;
-        if (self->tail) self->tail->nextInList = added;
-        else self->head = added;
+        if (self->tail)
+            self->tail->nextInList = added;
+        else
+            self->head = added;
         self->tail = added;
     }
 
@@ -150,7 +157,8 @@ void SystemEntry::UpdateSystems(float elapseSeconds, float realElapseSeconds) {
 
 int SystemEntry::LinkedSystemCount() const {
     int count = 0;
-    for (const SystemBase* node = head; node; node = node->nextInList) ++count;
+    for (const SystemBase* node = head; node; node = node->nextInList)
+        ++count;
     return count;
 }
 
@@ -185,17 +193,22 @@ SystemBase* SystemEntry::Append(SystemBase* chain, SystemBase* more) {
     if (!chain) return more;
     if (!more) return chain;
     SystemBase* last = chain;
-    while (last->nextInList) last = last->nextInList;
+    while (last->nextInList)
+        last = last->nextInList;
     last->nextInList = more;
     more->prevInList = last;
     return chain;
 }
 
 void SystemEntry::Unlink(SystemBase* system) {
-    if (system->prevInList) system->prevInList->nextInList = system->nextInList;
-    else head = system->nextInList;
-    if (system->nextInList) system->nextInList->prevInList = system->prevInList;
-    else tail = system->prevInList;
+    if (system->prevInList)
+        system->prevInList->nextInList = system->nextInList;
+    else
+        head = system->nextInList;
+    if (system->nextInList)
+        system->nextInList->prevInList = system->prevInList;
+    else
+        tail = system->prevInList;
     system->prevInList = system->nextInList = nullptr;
 }
 

@@ -8,21 +8,13 @@
 
 namespace Game::Entity {
 
-EntityComponentBase::~EntityComponentBase() {
-    ExpireReferences();
-}
+EntityComponentBase::~EntityComponentBase() { ExpireReferences(); }
 
-int EntityComponentBase::Priority() const {
-    return EntityComponentPriority::Common;
-}
+int EntityComponentBase::Priority() const { return EntityComponentPriority::Common; }
 
-void EntityComponentBase::OnComponentAttach() {
-    available_ = true;
-}
+void EntityComponentBase::OnComponentAttach() { available_ = true; }
 
-void EntityComponentBase::OnComponentDetach() {
-    available_ = false;
-}
+void EntityComponentBase::OnComponentDetach() { available_ = false; }
 
 engine::Transform* EntityComponentBase::OwnerTransform() const {
     GameEntityLogic* owner = OwnerEntity();

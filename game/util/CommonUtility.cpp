@@ -14,12 +14,14 @@ namespace Game::Utility {
 using GameSystem::CoroutineSystem;
 
 bool CommonUtility::IsWidthScreen() {
-    return static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height()) > DesignAspect;
+    return static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height()) >
+           DesignAspect;
 }
 
 float CommonUtility::WidthScreenWidthScale() {
     if (!IsWidthScreen()) return 1.0f;
-    return static_cast<float>(engine::Screen::height()) * DesignAspect / static_cast<float>(engine::Screen::width());
+    return static_cast<float>(engine::Screen::height()) * DesignAspect /
+           static_cast<float>(engine::Screen::width());
 }
 
 math::Rect CommonUtility::AdaptedCameraRect() {
@@ -34,16 +36,22 @@ bool CommonUtility::ScreenHaveNotch() {
            !math::Mathf::Approximately(safe.height, static_cast<float>(engine::Screen::height()));
 }
 
-double CommonUtility::UtcNow() { return ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::now()); }
+double CommonUtility::UtcNow() {
+    return ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::now());
+}
 
 bool CommonUtility::RandomBoolean() { return math::Random::value() > 0.5f; }
 
 const char* CommonUtility::GetPlaceSuffix(int place) {
     switch (place) {
-    case 1: return "st";
-    case 2: return "nd";
-    case 3: return "rd";
-    default: return "th";
+    case 1:
+        return "st";
+    case 2:
+        return "nd";
+    case 3:
+        return "rd";
+    default:
+        return "th";
     }
 }
 

@@ -39,12 +39,15 @@ math::Vector3 ExtensionUtility::GetAverageCenterPosition(std::span<physics::Coll
     return sum / static_cast<float>(count);
 }
 
-int ExtensionUtility::Random(const RangeInt& rangeInt) { return math::Random::Range(rangeInt.min, rangeInt.max); }
+int ExtensionUtility::Random(const RangeInt& rangeInt) {
+    return math::Random::Range(rangeInt.min, rangeInt.max);
+}
 
 std::string ExtensionUtility::PathInScene(const engine::GameObject* sceneObject) {
     if (!sceneObject) return "null game object";
     std::vector<const engine::GameObject*> chain;
-    for (const engine::GameObject* node = sceneObject; node; node = node->parent()) chain.push_back(node);
+    for (const engine::GameObject* node = sceneObject; node; node = node->parent())
+        chain.push_back(node);
     std::string path;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         path += (*it)->name();
@@ -53,8 +56,8 @@ std::string ExtensionUtility::PathInScene(const engine::GameObject* sceneObject)
     return path;
 }
 
-void ExtensionUtility::ResetTransformLocal(engine::Transform* transform, bool ignorePosition, bool ignoreRotation,
-                                           bool ignoreScale) {
+void ExtensionUtility::ResetTransformLocal(engine::Transform* transform, bool ignorePosition,
+                                           bool ignoreRotation, bool ignoreScale) {
     if (!transform) return;
     if (!ignorePosition) transform->SetLocalPosition(math::Vector3::zero);
     if (!ignoreRotation) transform->SetLocalRotation(math::Quaternion::identity);
@@ -76,8 +79,9 @@ std::vector<std::string> ExtensionUtility::GetHierarchyNames(const engine::Trans
     return names;
 }
 
-engine::Transform* ExtensionUtility::FindChildByHierarchyNames(engine::Transform* parent,
-                                                               const std::vector<std::string>& hierarchyNames) {
+engine::Transform*
+ExtensionUtility::FindChildByHierarchyNames(engine::Transform* parent,
+                                            const std::vector<std::string>& hierarchyNames) {
     if (!parent || hierarchyNames.empty()) return nullptr;
     engine::Transform* node = parent;
     for (const std::string& name : hierarchyNames) {
@@ -95,13 +99,14 @@ engine::Transform* ExtensionUtility::FindChildByHierarchyNames(engine::Transform
     return node;
 }
 
-engine::Transform* ExtensionUtility::CreateHierarchy(engine::Transform* root, std::string_view hierarchyPath) {
+engine::Transform* ExtensionUtility::CreateHierarchy(engine::Transform* root,
+                                                     std::string_view hierarchyPath) {
     std::vector<std::string> names;
     std::size_t start = 0;
     for (;;) {
         const std::size_t slash = hierarchyPath.find('/', start);
-        names.emplace_back(hierarchyPath.substr(start, slash == std::string_view::npos ? std::string_view::npos
-                                                                                         : slash - start));
+        names.emplace_back(hierarchyPath.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }

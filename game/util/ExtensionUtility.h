@@ -101,7 +101,8 @@ public:
     // Splits the path at "/" and creates the nested objects below `root` (at the scene root when
     // null); answers the deepest one (`root` for an empty list).
     static engine::Transform* CreateHierarchy(engine::Transform* root, std::string_view hierarchyPath);
-    static engine::Transform* CreateHierarchy(engine::Transform* root, const std::vector<std::string>& hierarchyNames);
+    static engine::Transform* CreateHierarchy(engine::Transform* root,
+                                              const std::vector<std::string>& hierarchyNames);
 
     // The component-wise product.
     static math::Vector3 ChannelMultiply(const math::Vector3& a, const math::Vector3& b);

@@ -9,13 +9,9 @@ namespace fw {
 
 EntityLogic::~EntityLogic() = default;
 
-const std::string& EntityLogic::Name() const {
-    return gameObject()->name();
-}
+const std::string& EntityLogic::Name() const { return gameObject()->name(); }
 
-void EntityLogic::SetName(std::string_view name) {
-    gameObject()->SetName(name);
-}
+void EntityLogic::SetName(std::string_view name) { gameObject()->SetName(name); }
 
 void EntityLogic::SetVisible(bool visible) {
     if (!available_) {
@@ -71,8 +67,6 @@ void EntityLogic::OnDetachFrom(EntityLogic* /*parentEntity*/, const UserData& /*
 
 void EntityLogic::OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}
 
-void EntityLogic::InternalSetVisible(bool visible) {
-    gameObject()->SetActive(visible);
-}
+void EntityLogic::InternalSetVisible(bool visible) { gameObject()->SetActive(visible); }
 
 } // namespace fw

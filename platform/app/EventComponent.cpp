@@ -7,17 +7,11 @@ namespace fw {
 
 EventComponent::EventComponent() : pool_(EventPoolMode::AllowNoHandler | EventPoolMode::AllowMultiHandler) {}
 
-EventComponent::~EventComponent() {
-    ComponentRegistry::Unregister(this);
-}
+EventComponent::~EventComponent() { ComponentRegistry::Unregister(this); }
 
-void EventComponent::Awake() {
-    ComponentRegistry::Register(this);
-}
+void EventComponent::Awake() { ComponentRegistry::Register(this); }
 
-void EventComponent::Update() {
-    pool_.Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
-}
+void EventComponent::Update() { pool_.Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime()); }
 
 // Queued events and subscriptions die with the framework object; the events go back to the pool.
 void EventComponent::OnDestroy() {

@@ -22,8 +22,6 @@ constexpr EventPoolMode operator&(EventPoolMode a, EventPoolMode b) {
 }
 
 // True when every bit of `flag` is set in `mode`.
-constexpr bool HasFlag(EventPoolMode mode, EventPoolMode flag) {
-    return (mode & flag) == flag;
-}
+constexpr bool HasFlag(EventPoolMode mode, EventPoolMode flag) { return (mode & flag) == flag; }
 
 } // namespace fw

@@ -37,7 +37,8 @@ void Log::Write(Level level, std::string_view message) {
                      static_cast<int>(message.size()), message.data());
         return;
     }
-    for (const SinkEntry& entry : s.entries) entry.sink(level, message);
+    for (const SinkEntry& entry : s.entries)
+        entry.sink(level, message);
 }
 
 Log::SinkId Log::AddSink(Sink sink) {

@@ -115,7 +115,8 @@ void ReferencePool::RemoveUnused(detail::ReferenceCollection& c, int count) {
         c.removeCount += static_cast<int>(n);
     }
     // Deleted outside the lock: a destructor may itself use the pool.
-    for (IReference* r : doomed) delete r;
+    for (IReference* r : doomed)
+        delete r;
 }
 
 void ReferencePool::ClearAll() {
@@ -123,9 +124,11 @@ void ReferencePool::ClearAll() {
     {
         Registry& r = R();
         std::lock_guard guard(r.lock);
-        for (auto& [type, c] : r.collections) all.push_back(c.get());
+        for (auto& [type, c] : r.collections)
+            all.push_back(c.get());
     }
-    for (auto* c : all) RemoveUnused(*c, -1);
+    for (auto* c : all)
+        RemoveUnused(*c, -1);
 }
 
 ReferencePoolInfo ReferencePool::InfoOf(detail::ReferenceCollection& c) {
@@ -141,6 +144,8 @@ ReferencePoolInfo ReferencePool::InfoOf(detail::ReferenceCollection& c) {
     return info;
 }
 
-ReferencePoolInfo ReferencePool::GetInfo(const std::type_info& type) { return InfoOf(FindOrAddCollection(type)); }
+ReferencePoolInfo ReferencePool::GetInfo(const std::type_info& type) {
+    return InfoOf(FindOrAddCollection(type));
+}
 
 } // namespace fw

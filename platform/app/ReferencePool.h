@@ -83,7 +83,8 @@ T* ReferencePool::Acquire() {
 template <class T>
 void ReferencePool::Add(int count) {
     detail::ReferenceCollection& collection = CollectionOf<T>();
-    for (int i = 0; i < count; ++i) AddMade(collection, new T());
+    for (int i = 0; i < count; ++i)
+        AddMade(collection, new T());
 }
 
 template <class T>

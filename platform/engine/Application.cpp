@@ -46,7 +46,8 @@ void CollectBehaviours(std::vector<Ref<Behaviour>>& out) {
             for (const auto& c : go->components()) {
                 if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
             }
-            for (auto it = go->children().rbegin(); it != go->children().rend(); ++it) stack.push_back(it->get());
+            for (auto it = go->children().rbegin(); it != go->children().rend(); ++it)
+                stack.push_back(it->get());
         }
     }
 }
@@ -83,14 +84,17 @@ std::array<std::uint8_t, 32> Sha256(std::string_view data) {
     std::string msg(data);
     const std::uint64_t bits = static_cast<std::uint64_t>(data.size()) * 8;
     msg.push_back(static_cast<char>(0x80));
-    while (msg.size() % 64 != 56) msg.push_back('\0');
-    for (int i = 7; i >= 0; --i) msg.push_back(static_cast<char>((bits >> (i * 8)) & 0xff));
+    while (msg.size() % 64 != 56)
+        msg.push_back('\0');
+    for (int i = 7; i >= 0; --i)
+        msg.push_back(static_cast<char>((bits >> (i * 8)) & 0xff));
 
     for (std::size_t block = 0; block < msg.size(); block += 64) {
         std::array<std::uint32_t, 64> w{};
         for (std::size_t i = 0; i < 16; ++i) {
             const auto* p = reinterpret_cast<const unsigned char*>(msg.data() + block + i * 4);
-            w[i] = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+            w[i] =
+                (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
         }
         for (std::size_t i = 16; i < 64; ++i) {
             const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
@@ -99,7 +103,8 @@ std::array<std::uint8_t, 32> Sha256(std::string_view data) {
         }
         auto [a, b, c, d, e, f, g, hh] = h;
         for (std::size_t i = 0; i < 64; ++i) {
-            const std::uint32_t t1 = hh + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
+            const std::uint32_t t1 =
+                hh + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
             const std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
             hh = g;
             g = f;
@@ -111,10 +116,12 @@ std::array<std::uint8_t, 32> Sha256(std::string_view data) {
             a = t1 + t2;
         }
         const std::array<std::uint32_t, 8> add = {a, b, c, d, e, f, g, hh};
-        for (std::size_t i = 0; i < 8; ++i) h[i] += add[i];
+        for (std::size_t i = 0; i < 8; ++i)
+            h[i] += add[i];
     }
     std::array<std::uint8_t, 32> out{};
-    for (std::size_t i = 0; i < 32; ++i) out[i] = static_cast<std::uint8_t>(h[i / 4] >> (24 - 8 * (i % 4)));
+    for (std::size_t i = 0; i < 32; ++i)
+        out[i] = static_cast<std::uint8_t>(h[i / 4] >> (24 - 8 * (i % 4)));
     return out;
 }
 
@@ -184,7 +191,8 @@ const std::string& Application::persistentDataPath() {
     return *a.dataPath;
 }
 
-std::string Application::DeviceIdentifierFrom(const std::vector<std::string>& machineIdFiles, std::string_view appId) {
+std::string Application::DeviceIdentifierFrom(const std::vector<std::string>& machineIdFiles,
+                                              std::string_view appId) {
     for (const auto& file : machineIdFiles) {
         const std::optional<std::string> machineId = ReadMachineId(file);
         if (!machineId) continue;
@@ -206,7 +214,8 @@ std::string Application::DeviceIdentifierFrom(const std::vector<std::string>& ma
 
 const std::string& Application::deviceUniqueIdentifier() {
     AppState& a = A();
-    if (!a.deviceId) a.deviceId = DeviceIdentifierFrom({"/etc/machine-id", "/var/lib/dbus/machine-id"}, identifier());
+    if (!a.deviceId)
+        a.deviceId = DeviceIdentifierFrom({"/etc/machine-id", "/var/lib/dbus/machine-id"}, identifier());
     return *a.deviceId;
 }
 

@@ -51,7 +51,8 @@ public:
     // Nothing is written anywhere.
     static const std::string& deviceUniqueIdentifier();
     // The same derivation from the given candidate files (the first one holding an id wins).
-    static std::string DeviceIdentifierFrom(const std::vector<std::string>& machineIdFiles, std::string_view appId);
+    static std::string DeviceIdentifierFrom(const std::vector<std::string>& machineIdFiles,
+                                            std::string_view appId);
 };
 
 } // namespace engine

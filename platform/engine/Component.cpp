@@ -23,9 +23,7 @@ Component* Component::CloneInto(GameObject& target) const {
     return copy;
 }
 
-void Component::RequestDestroy() {
-    Object::RequestDestroy();
-}
+void Component::RequestDestroy() { Object::RequestDestroy(); }
 
 void Component::ReleaseNow() {
     if (gameObject_) gameObject_->DetachAndDelete(this);

@@ -48,7 +48,8 @@ std::suspend_always IEnumerator::promise_type::yield_value(WaitForSeconds w) {
     return {};
 }
 std::suspend_always IEnumerator::promise_type::yield_value(WaitForSecondsRealtime w) {
-    current = YieldValue{YieldValue::Kind::SecondsRealtime, Time::realtimeAsDouble() + w.seconds, {}, nullptr};
+    current =
+        YieldValue{YieldValue::Kind::SecondsRealtime, Time::realtimeAsDouble() + w.seconds, {}, nullptr};
     return {};
 }
 std::suspend_always IEnumerator::promise_type::yield_value(WaitUntil w) {
@@ -120,7 +121,8 @@ void Coroutine::StopAll(Behaviour* host) {
 
 int Coroutine::runningCount() {
     int n = 0;
-    for (const Coroutine* c : R().running) n += c->finished_ ? 0 : 1;
+    for (const Coroutine* c : R().running)
+        n += c->finished_ ? 0 : 1;
     return n;
 }
 
@@ -192,14 +194,16 @@ void Coroutine::RunAll() {
     // Routines started during this pass wait for the next one.
     const std::size_t count = list.size();
     bool ended = false;
-    for (std::size_t i = 0; i < count; ++i) ended |= list[i]->Advance();
+    for (std::size_t i = 0; i < count; ++i)
+        ended |= list[i]->Advance();
     // Routines waiting on one that ended in this pass (earlier in the list than it) go on now,
     // in the same frame, as do routines waiting on those.
     while (ended) {
         ended = false;
         for (std::size_t i = 0; i < count; ++i) {
             Coroutine* c = list[i];
-            if (!c->finished_ && c->stack_.back().Current().kind == YieldValue::Kind::Routine) ended |= c->Advance();
+            if (!c->finished_ && c->stack_.back().Current().kind == YieldValue::Kind::Routine)
+                ended |= c->Advance();
         }
     }
     // Let go of the routines that ended: their Refs read null from here on.

@@ -64,7 +64,9 @@ public:
             if (pendingNested) pendingNested.destroy();
         }
 
-        IEnumerator get_return_object() { return IEnumerator(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        IEnumerator get_return_object() {
+            return IEnumerator(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}

@@ -49,7 +49,8 @@ void Debug::Write(Level level, std::string_view message) {
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
         return;
     }
-    for (const auto& entry : sinks) entry.sink(level, message);
+    for (const auto& entry : sinks)
+        entry.sink(level, message);
 }
 
 } // namespace engine

@@ -40,7 +40,7 @@ public:
     virtual void Field(std::string_view, math::AnimationCurve&) {}
 
     // A reference to another object; `accepts` tells whether an object has the field's type.
-    virtual void Reference(std::string_view, RefBase&, bool (*/*accepts*/)(Object*)) {}
+    virtual void Reference(std::string_view, RefBase&, bool (* /*accepts*/)(Object*)) {}
 
     template <class T>
     void Field(std::string_view name, Ref<T>& ref) {
@@ -48,7 +48,7 @@ public:
     }
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(std::string_view name, E& value) {
         int raw = static_cast<int>(value);
         Field(name, raw);
@@ -57,7 +57,7 @@ public:
 
     // A nested record: anything with a Visit(FieldVisitor&) member.
     template <class R>
-        requires requires(R& r, FieldVisitor& v) { r.Visit(v); }
+    requires requires(R& r, FieldVisitor& v) { r.Visit(v); }
     void Field(std::string_view name, R& record) {
         if (BeginRecord(name)) {
             record.Visit(*this);
@@ -81,7 +81,9 @@ public:
             explicit Access(std::vector<T>& v) : items(v) {}
             std::size_t Size() const override { return items.size(); }
             void Resize(std::size_t size) override { items.resize(size); }
-            void VisitElement(std::size_t i, FieldVisitor& v) override { v.Field(std::string_view{}, items[i]); }
+            void VisitElement(std::size_t i, FieldVisitor& v) override {
+                v.Field(std::string_view{}, items[i]);
+            }
         } access(list);
         List(name, access);
     }
@@ -92,7 +94,8 @@ protected:
     virtual void EndRecord() {}
     // The default walks every element with an empty name.
     virtual void List(std::string_view, ListAccess& list) {
-        for (std::size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
+        for (std::size_t i = 0; i < list.Size(); ++i)
+            list.VisitElement(i, *this);
     }
 };
 

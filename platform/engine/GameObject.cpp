@@ -20,7 +20,8 @@ GameObject::GameObject(std::string_view name, Scene* scene) : Object(name), scen
 GameObject::~GameObject() {
     // Children first, then components in reverse order of attachment (the Transform last).
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 GameObject* GameObject::Create(std::string_view name, Scene* scene) {
@@ -65,7 +66,8 @@ void GameObject::RefreshActive(bool parentActive) {
             b->Refresh();
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(now);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->RefreshActive(now);
 }
 
 void GameObject::AttachComponent(Component* component, bool /*copyable*/, std::uint8_t callbacks) {
@@ -92,7 +94,8 @@ void GameObject::CallDestroyCallbacks() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) b->Destroyed();
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->CallDestroyCallbacks();
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->CallDestroyCallbacks();
 }
 
 void GameObject::ReleaseTree() {
@@ -118,7 +121,8 @@ void GameObject::ReleaseNow() {
 
 void GameObject::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& child : children_) child->SetSceneRecursive(scene);
+    for (auto& child : children_)
+        child->SetSceneRecursive(scene);
 }
 
 namespace {
@@ -188,7 +192,8 @@ GameObject* GameObject::Instantiate(const GameObject& original, Transform* paren
         GameObject* node = stack.back();
         stack.pop_back();
         node->activeInHierarchy_ = false;
-        for (auto& child : node->children_) stack.push_back(child.get());
+        for (auto& child : node->children_)
+            stack.push_back(child.get());
     }
     copy->RefreshActive(copy->parent_ ? copy->parent_->activeInHierarchy_ : true);
     Transform::Touch();

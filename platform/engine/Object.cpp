@@ -48,7 +48,8 @@ void PendingDestroys::Add(Object* target) { Pending().emplace_back(target); }
 
 bool PendingDestroys::Contains(const Object* target) {
     const auto& pending = Pending();
-    return std::any_of(pending.begin(), pending.end(), [target](const Ref<Object>& r) { return r.get() == target; });
+    return std::any_of(pending.begin(), pending.end(),
+                       [target](const Ref<Object>& r) { return r.get() == target; });
 }
 
 void PendingDestroys::ReleaseAll() {

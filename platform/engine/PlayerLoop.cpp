@@ -49,7 +49,8 @@ void ApplyHookChanges() {
     }
     s.added.clear();
     if (s.removedAny) {
-        for (auto& list : s.hooks) std::erase_if(list, [](const Hook& h) { return h.removed; });
+        for (auto& list : s.hooks)
+            std::erase_if(list, [](const Hook& h) { return h.removed; });
         s.removedAny = false;
     }
 }
@@ -153,7 +154,8 @@ void PlayerLoop::RunFrame(float realSeconds) {
 }
 
 void PlayerLoop::RunFrames(int count, float realSeconds) {
-    for (int i = 0; i < count; ++i) RunFrame(realSeconds);
+    for (int i = 0; i < count; ++i)
+        RunFrame(realSeconds);
 }
 
 } // namespace engine

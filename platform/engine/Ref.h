@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 
@@ -102,5 +102,7 @@ public:
 
 template <class T>
 struct std::hash<engine::Ref<T>> {
-    std::size_t operator()(const engine::Ref<T>& r) const noexcept { return std::hash<const void*>()(r.get()); }
+    std::size_t operator()(const engine::Ref<T>& r) const noexcept {
+        return std::hash<const void*>()(r.get());
+    }
 };

@@ -53,7 +53,8 @@ Scene* Scene::GetAt(int index) {
 void Scene::Unload(Scene* scene) {
     if (!scene || scene->unloading_) return;
     scene->unloading_ = true;
-    for (auto& root : scene->roots_) Object::Destroy(root.get());
+    for (auto& root : scene->roots_)
+        Object::Destroy(root.get());
     if (active == scene) {
         active = nullptr;
         for (const auto& s : Loaded())
@@ -86,7 +87,8 @@ void Scene::ReleaseUnloaded() {
         // Roots queued for destroy were released at the end of the frame; release stragglers created
         // in the scene after the unload request.
         if (s->unloading_) {
-            while (!s->roots_.empty()) Object::DestroyImmediate(s->roots_.back().get());
+            while (!s->roots_.empty())
+                Object::DestroyImmediate(s->roots_.back().get());
         }
     }
     std::erase_if(scenes, [](const std::unique_ptr<Scene>& s) { return s->unloading_; });
@@ -95,7 +97,8 @@ void Scene::ReleaseUnloaded() {
 void Scene::ReleaseAll() {
     auto& scenes = Loaded();
     for (auto& s : scenes) {
-        while (!s->roots_.empty()) Object::DestroyImmediate(s->roots_.back().get());
+        while (!s->roots_.empty())
+            Object::DestroyImmediate(s->roots_.back().get());
     }
     scenes.clear();
     active = nullptr;
@@ -106,12 +109,14 @@ void Runtime::Reset() {
     PendingDestroys::ReleaseAll();
     BehaviourRegistry::Clear();
     Time::Reset();
-    for (auto listener : ResetListeners()) listener();
+    for (auto listener : ResetListeners())
+        listener();
 }
 
 void Runtime::AddResetListener(void (*listener)()) {
     auto& listeners = ResetListeners();
-    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) listeners.push_back(listener);
+    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
 }
 
 } // namespace engine

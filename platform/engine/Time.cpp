@@ -9,7 +9,9 @@ void Time::SetFixedDeltaTime(float seconds) {
     s.fixedDeltaTime = seconds < 1e-6f ? 1e-6f : seconds;
 }
 
-void Time::SetMaximumDeltaTime(float seconds) { s.maximumDeltaTime = seconds < s.fixedDeltaTime ? s.fixedDeltaTime : seconds; }
+void Time::SetMaximumDeltaTime(float seconds) {
+    s.maximumDeltaTime = seconds < s.fixedDeltaTime ? s.fixedDeltaTime : seconds;
+}
 
 void Time::Reset() { s = TimeState{}; }
 

@@ -25,14 +25,18 @@ struct TimeState {
 class Time {
 public:
     static float deltaTime() { return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime; }
-    static float unscaledDeltaTime() { return s.inFixedStep ? fixedUnscaledDeltaTime() : s.unscaledDeltaTime; }
+    static float unscaledDeltaTime() {
+        return s.inFixedStep ? fixedUnscaledDeltaTime() : s.unscaledDeltaTime;
+    }
     static float fixedDeltaTime() { return s.fixedDeltaTime; }
     // Real seconds one fixed step stands for: fixedDeltaTime / timeScale (0 while time is frozen).
     static float fixedUnscaledDeltaTime();
     static float timeScale() { return s.timeScale; }
     static float maximumDeltaTime() { return s.maximumDeltaTime; }
     // Scaled seconds since start-up (the fixed clock inside a fixed step).
-    static float time() { return s.inFixedStep ? static_cast<float>(s.fixedTime) : static_cast<float>(s.time); }
+    static float time() {
+        return s.inFixedStep ? static_cast<float>(s.fixedTime) : static_cast<float>(s.time);
+    }
     static float fixedTime() { return static_cast<float>(s.fixedTime); }
     static float unscaledTime() { return static_cast<float>(s.unscaledTime); }
     // Real seconds the loop has been fed since start-up, unclamped (the headless clock in tests).

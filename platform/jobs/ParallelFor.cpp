@@ -50,7 +50,8 @@ void Run(int count, int batchSize, RangeFn fn, void* context) {
     tbb::parallel_for(
         tbb::blocked_range<int>(0, batches, 1),
         [fn, context, grain, count](const tbb::blocked_range<int>& r) {
-            for (int b = r.begin(); b < r.end(); ++b) fn(context, b * grain, std::min(count, (b + 1) * grain));
+            for (int b = r.begin(); b < r.end(); ++b)
+                fn(context, b * grain, std::min(count, (b + 1) * grain));
         },
         tbb::simple_partitioner());
 }

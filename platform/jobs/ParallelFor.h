@@ -41,20 +41,22 @@ void Run(int count, int batchSize, RangeFn fn, void* context);
 template <class Fn>
 void ParallelForBatch(int count, int batchSize, Fn&& fn) {
     using F = std::remove_reference_t<Fn>;
-    detail::Run(count, batchSize,
-                [](void* context, int begin, int end) { (*static_cast<F*>(context))(begin, end); },
-                const_cast<void*>(static_cast<const void*>(&fn)));
+    detail::Run(
+        count, batchSize, [](void* context, int begin, int end) { (*static_cast<F*>(context))(begin, end); },
+        const_cast<void*>(static_cast<const void*>(&fn)));
 }
 
 template <class Fn>
 void ParallelFor(int count, int batchSize, Fn&& fn) {
     using F = std::remove_reference_t<Fn>;
-    detail::Run(count, batchSize,
-                [](void* context, int begin, int end) {
-                    F& f = *static_cast<F*>(context);
-                    for (int i = begin; i < end; ++i) f(i);
-                },
-                const_cast<void*>(static_cast<const void*>(&fn)));
+    detail::Run(
+        count, batchSize,
+        [](void* context, int begin, int end) {
+            F& f = *static_cast<F*>(context);
+            for (int i = begin; i < end; ++i)
+                f(i);
+        },
+        const_cast<void*>(static_cast<const void*>(&fn)));
 }
 
 } // namespace jobs

@@ -8,9 +8,7 @@ namespace math {
 
 namespace {
 
-bool EarlierThan(const Keyframe& a, const Keyframe& b) {
-    return a.time < b.time;
-}
+bool EarlierThan(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
 
 // Sorts by time and keeps the first key of every time; keys with a NaN or infinite time cannot be
 // placed and are dropped (they would also break the sort).
@@ -26,9 +24,7 @@ void Canonicalise(std::vector<Keyframe>& keys) {
 
 } // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) {
-    Canonicalise(m_keys);
-}
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) { Canonicalise(m_keys); }
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
     m_keys = std::move(keys);

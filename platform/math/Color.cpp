@@ -5,9 +5,7 @@
 
 namespace math {
 
-Color Color::Lerp(const Color& x, const Color& y, float t) {
-    return LerpUnclamped(x, y, Mathf::Clamp01(t));
-}
+Color Color::Lerp(const Color& x, const Color& y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
 
 namespace {
 std::uint8_t ToByte(float channel) {
@@ -15,8 +13,6 @@ std::uint8_t ToByte(float channel) {
 }
 } // namespace
 
-Color32 Color32::FromColor(const Color& c) {
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-}
+Color32 Color32::FromColor(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 } // namespace math

@@ -61,22 +61,14 @@ inline constexpr Color operator-(const Color& x, const Color& y) {
 inline constexpr Color operator*(const Color& x, const Color& y) {
     return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
 }
-inline constexpr Color operator*(const Color& c, float s) {
-    return {c.r * s, c.g * s, c.b * s, c.a * s};
-}
-inline constexpr Color operator*(float s, const Color& c) {
-    return {c.r * s, c.g * s, c.b * s, c.a * s};
-}
-inline constexpr Color operator/(const Color& c, float s) {
-    return {c.r / s, c.g / s, c.b / s, c.a / s};
-}
+inline constexpr Color operator*(const Color& c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
+inline constexpr Color operator*(float s, const Color& c) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
+inline constexpr Color operator/(const Color& c, float s) { return {c.r / s, c.g / s, c.b / s, c.a / s}; }
 inline constexpr bool operator==(const Color& x, const Color& y) {
     const Color d = x - y;
     return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a < 1e-10f;
 }
-inline constexpr bool operator!=(const Color& x, const Color& y) {
-    return !(x == y);
-}
+inline constexpr bool operator!=(const Color& x, const Color& y) { return !(x == y); }
 
 inline constexpr Color Color::white{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color Color::black{0.0f, 0.0f, 0.0f, 1.0f};

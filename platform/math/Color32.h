@@ -36,8 +36,6 @@ struct Color32 {
 inline constexpr bool operator==(const Color32& x, const Color32& y) {
     return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
 }
-inline constexpr bool operator!=(const Color32& x, const Color32& y) {
-    return !(x == y);
-}
+inline constexpr bool operator!=(const Color32& x, const Color32& y) { return !(x == y); }
 
 } // namespace math

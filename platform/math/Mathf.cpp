@@ -12,9 +12,7 @@ float Round(float v) {
     return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
 
-int RoundToInt(float v) {
-    return static_cast<int>(Round(v));
-}
+int RoundToInt(float v) { return static_cast<int>(Round(v)); }
 
 float InverseLerp(float a, float b, float v) {
     if (a == b) return 0.0f;
@@ -53,9 +51,7 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) {
-    return a + DeltaAngle(a, b) * Clamp01(t);
-}
+float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
 float SmoothStep(float from, float to, float t) {
     t = Clamp01(t);
@@ -92,9 +88,7 @@ float SmoothDampAngle(float current, float target, float& currentVelocity, float
     return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
-bool IsPowerOfTwo(int value) {
-    return value > 0 && (value & (value - 1)) == 0;
-}
+bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
 int NextPowerOfTwo(int value) {
     if (value <= 1) return 1;

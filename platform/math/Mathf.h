@@ -16,89 +16,35 @@ inline constexpr float Epsilon = 1.401298464e-45f;
 inline constexpr float Infinity = __builtin_huge_valf();
 inline constexpr float NegativeInfinity = -__builtin_huge_valf();
 
-inline float Abs(float v) {
-    return std::fabs(v);
-}
-inline int Abs(int v) {
-    return v < 0 ? -v : v;
-}
+inline float Abs(float v) { return std::fabs(v); }
+inline int Abs(int v) { return v < 0 ? -v : v; }
 // 1 for v >= 0 (zero counts as positive), -1 otherwise.
-inline float Sign(float v) {
-    return v >= 0.0f ? 1.0f : -1.0f;
-}
-inline constexpr float Min(float a, float b) {
-    return a < b ? a : b;
-}
-inline constexpr float Max(float a, float b) {
-    return a > b ? a : b;
-}
-inline constexpr int Min(int a, int b) {
-    return a < b ? a : b;
-}
-inline constexpr int Max(int a, int b) {
-    return a > b ? a : b;
-}
-inline constexpr float Clamp(float v, float lo, float hi) {
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-inline constexpr int Clamp(int v, int lo, int hi) {
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-inline constexpr float Clamp01(float v) {
-    return Clamp(v, 0.0f, 1.0f);
-}
+inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+inline constexpr float Min(float a, float b) { return a < b ? a : b; }
+inline constexpr float Max(float a, float b) { return a > b ? a : b; }
+inline constexpr int Min(int a, int b) { return a < b ? a : b; }
+inline constexpr int Max(int a, int b) { return a > b ? a : b; }
+inline constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
-inline float Sqrt(float v) {
-    return std::sqrt(v);
-}
-inline float Pow(float v, float p) {
-    return std::pow(v, p);
-}
-inline float Exp(float v) {
-    return std::exp(v);
-}
-inline float Log(float v) {
-    return std::log(v);
-}
-inline float Log(float v, float base) {
-    return std::log(v) / std::log(base);
-}
-inline float Log10(float v) {
-    return std::log10(v);
-}
-inline float Sin(float rad) {
-    return std::sin(rad);
-}
-inline float Cos(float rad) {
-    return std::cos(rad);
-}
-inline float Tan(float rad) {
-    return std::tan(rad);
-}
-inline float Asin(float v) {
-    return std::asin(v);
-}
-inline float Acos(float v) {
-    return std::acos(v);
-}
-inline float Atan(float v) {
-    return std::atan(v);
-}
-inline float Atan2(float y, float x) {
-    return std::atan2(y, x);
-}
-inline float Floor(float v) {
-    return std::floor(v);
-}
-inline float Ceil(float v) {
-    return std::ceil(v);
-}
-inline int FloorToInt(float v) {
-    return static_cast<int>(std::floor(v));
-}
-inline int CeilToInt(float v) {
-    return static_cast<int>(std::ceil(v));
-}
+inline float Sqrt(float v) { return std::sqrt(v); }
+inline float Pow(float v, float p) { return std::pow(v, p); }
+inline float Exp(float v) { return std::exp(v); }
+inline float Log(float v) { return std::log(v); }
+inline float Log(float v, float base) { return std::log(v) / std::log(base); }
+inline float Log10(float v) { return std::log10(v); }
+inline float Sin(float rad) { return std::sin(rad); }
+inline float Cos(float rad) { return std::cos(rad); }
+inline float Tan(float rad) { return std::tan(rad); }
+inline float Asin(float v) { return std::asin(v); }
+inline float Acos(float v) { return std::acos(v); }
+inline float Atan(float v) { return std::atan(v); }
+inline float Atan2(float y, float x) { return std::atan2(y, x); }
+inline float Floor(float v) { return std::floor(v); }
+inline float Ceil(float v) { return std::ceil(v); }
+inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
+inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 
 // Nearest integer, halves to the even neighbour: Round(2.5) == 2, Round(3.5) == 4, Round(-2.5) == -2.
 // This is what the game means by "rounded". Independent of the FPU rounding mode.
@@ -106,12 +52,8 @@ float Round(float v);
 int RoundToInt(float v);
 
 // t is clamped to [0, 1].
-inline float Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-inline float LerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
-}
+inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 // Where v lies between a and b, clamped to [0, 1]; 0 when a == b.
 float InverseLerp(float a, float b, float v);
 

@@ -102,9 +102,7 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
 Vector4 operator*(const Matrix4x4& a, const Vector4& v);
 // Approximate, column by column (see Vector4 ==).
 bool operator==(const Matrix4x4& a, const Matrix4x4& b);
-inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) {
-    return !(a == b);
-}
+inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) { return !(a == b); }
 
 inline constexpr Matrix4x4 Matrix4x4::identity{
     Vector4{1.0f, 0.0f, 0.0f, 0.0f}, Vector4{0.0f, 1.0f, 0.0f, 0.0f}, Vector4{0.0f, 0.0f, 1.0f, 0.0f},

@@ -79,14 +79,10 @@ inline constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b) 
 }
 // Rotates point/direction v by q (q must be unit length).
 Vector3 operator*(const Quaternion& q, const Vector3& v);
-inline Quaternion& operator*=(Quaternion& a, const Quaternion& b) {
-    return a = a * b;
-}
+inline Quaternion& operator*=(Quaternion& a, const Quaternion& b) { return a = a * b; }
 // Same rotation within float precision: |Dot(a, b)| > 1 - 1e-6 (q and -q are the same rotation).
 bool operator==(const Quaternion& a, const Quaternion& b);
-inline bool operator!=(const Quaternion& a, const Quaternion& b) {
-    return !(a == b);
-}
+inline bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
 
 inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
 

@@ -7,9 +7,7 @@ namespace math {
 
 namespace {
 
-constexpr std::uint32_t RotateLeft(std::uint32_t x, int k) {
-    return (x << k) | (x >> (32 - k));
-}
+constexpr std::uint32_t RotateLeft(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 // SplitMix64, the recommended way to spread a small seed over xoshiro's state.
 std::uint64_t SplitMix64(std::uint64_t& x) {

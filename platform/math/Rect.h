@@ -64,9 +64,7 @@ struct Rect {
 inline constexpr bool operator==(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
-inline constexpr bool operator!=(const Rect& a, const Rect& b) {
-    return !(a == b);
-}
+inline constexpr bool operator!=(const Rect& a, const Rect& b) { return !(a == b); }
 
 inline constexpr Rect Rect::zero{0.0f, 0.0f, 0.0f, 0.0f};
 

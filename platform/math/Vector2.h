@@ -85,31 +85,17 @@ struct Vector2 {
     static constexpr Vector2 Perpendicular(const Vector2& v) { return {-v.y, v.x}; }
 };
 
-inline constexpr Vector2 operator+(const Vector2& a, const Vector2& b) {
-    return {a.x + b.x, a.y + b.y};
-}
-inline constexpr Vector2 operator-(const Vector2& a, const Vector2& b) {
-    return {a.x - b.x, a.y - b.y};
-}
-inline constexpr Vector2 operator-(const Vector2& a) {
-    return {-a.x, -a.y};
-}
-inline constexpr Vector2 operator*(const Vector2& a, float s) {
-    return {a.x * s, a.y * s};
-}
-inline constexpr Vector2 operator*(float s, const Vector2& a) {
-    return {a.x * s, a.y * s};
-}
-inline constexpr Vector2 operator/(const Vector2& a, float s) {
-    return {a.x / s, a.y / s};
-}
+inline constexpr Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }
+inline constexpr Vector2 operator-(const Vector2& a, const Vector2& b) { return {a.x - b.x, a.y - b.y}; }
+inline constexpr Vector2 operator-(const Vector2& a) { return {-a.x, -a.y}; }
+inline constexpr Vector2 operator*(const Vector2& a, float s) { return {a.x * s, a.y * s}; }
+inline constexpr Vector2 operator*(float s, const Vector2& a) { return {a.x * s, a.y * s}; }
+inline constexpr Vector2 operator/(const Vector2& a, float s) { return {a.x / s, a.y / s}; }
 // Approximate: squared distance below 1e-10.
 inline constexpr bool operator==(const Vector2& a, const Vector2& b) {
     return (a - b).sqrMagnitude() < 1e-10f;
 }
-inline constexpr bool operator!=(const Vector2& a, const Vector2& b) {
-    return !(a == b);
-}
+inline constexpr bool operator!=(const Vector2& a, const Vector2& b) { return !(a == b); }
 
 inline constexpr Vector2 Vector2::zero{0.0f, 0.0f};
 inline constexpr Vector2 Vector2::one{1.0f, 1.0f};

@@ -5,13 +5,9 @@
 
 namespace math {
 
-Vector3 Vector3::normalized() const {
-    return detail::Normalized(*this);
-}
+Vector3 Vector3::normalized() const { return detail::Normalized(*this); }
 
-Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
-    return detail::Project(v, onNormal);
-}
+Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) { return detail::Project(v, onNormal); }
 
 Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
     return v - Project(v, planeNormal);
@@ -29,17 +25,13 @@ float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3
     return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
 }
 
-float Vector3::Distance(const Vector3& a, const Vector3& b) {
-    return (a - b).magnitude();
-}
+float Vector3::Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
 
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
     return detail::MoveTowards(current, target, maxDistanceDelta);
 }
 
-Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
-    return detail::Lerp(a, b, t);
-}
+Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) { return detail::Lerp(a, b, t); }
 
 Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {
     return detail::ClampMagnitude(v, maxLength);

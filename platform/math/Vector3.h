@@ -120,25 +120,15 @@ inline constexpr Vector3 operator+(const Vector3& a, const Vector3& b) {
 inline constexpr Vector3 operator-(const Vector3& a, const Vector3& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
-inline constexpr Vector3 operator-(const Vector3& a) {
-    return {-a.x, -a.y, -a.z};
-}
-inline constexpr Vector3 operator*(const Vector3& a, float s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-inline constexpr Vector3 operator*(float s, const Vector3& a) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-inline constexpr Vector3 operator/(const Vector3& a, float s) {
-    return {a.x / s, a.y / s, a.z / s};
-}
+inline constexpr Vector3 operator-(const Vector3& a) { return {-a.x, -a.y, -a.z}; }
+inline constexpr Vector3 operator*(const Vector3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+inline constexpr Vector3 operator*(float s, const Vector3& a) { return {a.x * s, a.y * s, a.z * s}; }
+inline constexpr Vector3 operator/(const Vector3& a, float s) { return {a.x / s, a.y / s, a.z / s}; }
 // Approximate: squared distance below 1e-10.
 inline constexpr bool operator==(const Vector3& a, const Vector3& b) {
     return (a - b).sqrMagnitude() < 1e-10f;
 }
-inline constexpr bool operator!=(const Vector3& a, const Vector3& b) {
-    return !(a == b);
-}
+inline constexpr bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
 
 inline constexpr Vector3 Vector3::zero{0.0f, 0.0f, 0.0f};
 inline constexpr Vector3 Vector3::one{1.0f, 1.0f, 1.0f};

@@ -103,25 +103,15 @@ inline constexpr Vector4 operator+(const Vector4& a, const Vector4& b) {
 inline constexpr Vector4 operator-(const Vector4& a, const Vector4& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
 }
-inline constexpr Vector4 operator-(const Vector4& a) {
-    return {-a.x, -a.y, -a.z, -a.w};
-}
-inline constexpr Vector4 operator*(const Vector4& a, float s) {
-    return {a.x * s, a.y * s, a.z * s, a.w * s};
-}
-inline constexpr Vector4 operator*(float s, const Vector4& a) {
-    return {a.x * s, a.y * s, a.z * s, a.w * s};
-}
-inline constexpr Vector4 operator/(const Vector4& a, float s) {
-    return {a.x / s, a.y / s, a.z / s, a.w / s};
-}
+inline constexpr Vector4 operator-(const Vector4& a) { return {-a.x, -a.y, -a.z, -a.w}; }
+inline constexpr Vector4 operator*(const Vector4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
+inline constexpr Vector4 operator*(float s, const Vector4& a) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
+inline constexpr Vector4 operator/(const Vector4& a, float s) { return {a.x / s, a.y / s, a.z / s, a.w / s}; }
 // Approximate: squared distance below 1e-10.
 inline constexpr bool operator==(const Vector4& a, const Vector4& b) {
     return (a - b).sqrMagnitude() < 1e-10f;
 }
-inline constexpr bool operator!=(const Vector4& a, const Vector4& b) {
-    return !(a == b);
-}
+inline constexpr bool operator!=(const Vector4& a, const Vector4& b) { return !(a == b); }
 
 inline constexpr Vector4 Vector4::zero{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr Vector4 Vector4::one{1.0f, 1.0f, 1.0f, 1.0f};

@@ -25,7 +25,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < kXAxis || axis > kZAxis)
-        throw std::out_of_range("CapsuleCollider direction must be 0 (X), 1 (Y) or 2 (Z), got " + std::to_string(axis));
+        throw std::out_of_range("CapsuleCollider direction must be 0 (X), 1 (Y) or 2 (Z), got " +
+                                std::to_string(axis));
     direction_ = axis;
     ShapeChanged();
 }

@@ -47,7 +47,9 @@ public:
     int contactCount() const { return contactCount_; }
     // Contact i, 0 <= i < contactCount(). Throws std::out_of_range otherwise.
     const ContactPoint& GetContact(int index) const;
-    std::span<const ContactPoint> contacts() const { return {contacts_.data(), static_cast<std::size_t>(contactCount_)}; }
+    std::span<const ContactPoint> contacts() const {
+        return {contacts_.data(), static_cast<std::size_t>(contactCount_)};
+    }
     // Replaces the contents of `out` with the contact points and returns their number. Reuses the
     // vector's storage, so a buffer kept by the caller stops allocating once it has grown.
     int GetContacts(std::vector<ContactPoint>& out) const;

@@ -25,7 +25,9 @@ struct LayerMask {
     constexpr LayerMask(int mask) : value(mask) {}
     constexpr operator int() const { return value; }
 
-    constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((value >> layer) & 1) != 0; }
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < 32 && ((value >> layer) & 1) != 0;
+    }
 
     // The layer with that name, or -1.
     static int NameToLayer(std::string_view name);

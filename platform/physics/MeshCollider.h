@@ -11,9 +11,10 @@ namespace physics {
 //
 // On a collider that belongs to a Rigidbody (or when `convex` is set) the shape is the convex hull
 // of the vertices: moving bodies collide only as convex shapes, so a dropped car part tumbles as its
-// hull (grown by a 1 cm collision margin all round). On a static collider with `convex` off the triangles themselves are the shape (an
-// acceleration tree is built once; rebuilt only when the mesh or the scale changes), for roads and
-// terrain. Queries report the triangle hit (RaycastHit::triangleIndex) only for that case.
+// hull (grown by a 1 cm collision margin all round). On a static collider with `convex` off the triangles
+// themselves are the shape (an acceleration tree is built once; rebuilt only when the mesh or the scale
+// changes), for roads and terrain. Queries report the triangle hit (RaycastHit::triangleIndex) only for that
+// case.
 class MeshCollider final : public Collider {
 public:
     MeshCollider() = default;

@@ -33,8 +33,8 @@ World* ForQuery() {
     return w;
 }
 
-World::Ray MakeRay(const math::Vector3& origin, const math::Vector3& direction, float maxDistance, int layerMask,
-                   QueryTriggerInteraction triggers) {
+World::Ray MakeRay(const math::Vector3& origin, const math::Vector3& direction, float maxDistance,
+                   int layerMask, QueryTriggerInteraction triggers) {
     World::Ray ray;
     ray.from = detail::ToBt(origin);
     const btVector3 d = detail::ToBt(direction);
@@ -106,8 +106,8 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     return ((World::settings().matrix[static_cast<std::size_t>(layerA)] >> layerB) & 1u) == 0;
 }
 
-bool Physics::Raycast(const math::Vector3& origin, const math::Vector3& direction, RaycastHit& hit, float maxDistance,
-                      int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const math::Vector3& origin, const math::Vector3& direction, RaycastHit& hit,
+                      float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     hit = RaycastHit{};
     World* w = ForQuery();
     if (!w) return false;
@@ -115,17 +115,19 @@ bool Physics::Raycast(const math::Vector3& origin, const math::Vector3& directio
     return hit.collider != nullptr;
 }
 
-bool Physics::Raycast(const math::Vector3& origin, const math::Vector3& direction, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const math::Vector3& origin, const math::Vector3& direction, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-int Physics::RaycastAll(const math::Vector3& origin, const math::Vector3& direction, std::span<RaycastHit> results,
-                        float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+int Physics::RaycastAll(const math::Vector3& origin, const math::Vector3& direction,
+                        std::span<RaycastHit> results, float maxDistance, int layerMask,
+                        QueryTriggerInteraction triggers) {
     World* w = ForQuery();
     if (!w) return 0;
-    return w->RaycastAll(MakeRay(origin, direction, maxDistance, layerMask, triggers), results, ThreadStack());
+    return w->RaycastAll(MakeRay(origin, direction, maxDistance, layerMask, triggers), results,
+                         ThreadStack());
 }
 
 int Physics::OverlapBox(const math::Vector3& center, const math::Vector3& halfExtents,
@@ -140,22 +142,25 @@ int Physics::OverlapBox(const math::Vector3& center, const math::Vector3& halfEx
 void Physics::RaycastBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> results,
                            int minCommandsPerJob) {
     if (results.size() < commands.size())
-        throw std::invalid_argument("RaycastBatch needs one result per command: " + std::to_string(commands.size()) +
-                                    " commands, " + std::to_string(results.size()) + " results");
+        throw std::invalid_argument(
+            "RaycastBatch needs one result per command: " + std::to_string(commands.size()) + " commands, " +
+            std::to_string(results.size()) + " results");
     World* w = ForQuery();
     if (!w) {
-        std::fill(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(commands.size()), RaycastHit{});
+        std::fill(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(commands.size()),
+                  RaycastHit{});
         return;
     }
     const World& world = *w;
-    jobs::ParallelForBatch(static_cast<int>(commands.size()), std::max(1, minCommandsPerJob), [&](int begin, int end) {
-        detail::NodeStack& stack = ThreadStack();
-        for (int i = begin; i < end; ++i) {
-            const RaycastCommand& c = commands[static_cast<std::size_t>(i)];
-            world.Raycast(MakeRay(c.from, c.direction, c.distance, c.layerMask, c.hitTriggers),
-                          results[static_cast<std::size_t>(i)], stack);
-        }
-    });
+    jobs::ParallelForBatch(
+        static_cast<int>(commands.size()), std::max(1, minCommandsPerJob), [&](int begin, int end) {
+            detail::NodeStack& stack = ThreadStack();
+            for (int i = begin; i < end; ++i) {
+                const RaycastCommand& c = commands[static_cast<std::size_t>(i)];
+                world.Raycast(MakeRay(c.from, c.direction, c.distance, c.layerMask, c.hitTriggers),
+                              results[static_cast<std::size_t>(i)], stack);
+            }
+        });
 }
 
 void Physics::Simulate(float seconds) {

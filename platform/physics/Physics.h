@@ -60,8 +60,9 @@ public:
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider the ray crosses (one hit each, the nearest on it), nearest first, written into
     // `results`; returns how many were written (at most results.size(); the nearest are kept).
-    static int RaycastAll(const math::Vector3& origin, const math::Vector3& direction, std::span<RaycastHit> results,
-                          float maxDistance = math::Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+    static int RaycastAll(const math::Vector3& origin, const math::Vector3& direction,
+                          std::span<RaycastHit> results, float maxDistance = math::Mathf::Infinity,
+                          int layerMask = DefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Colliders overlapping (or touching) the box centred at `center` with half-extents `halfExtents`

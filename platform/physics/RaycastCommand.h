@@ -23,7 +23,8 @@ struct RaycastCommand {
 
     constexpr RaycastCommand() = default;
     constexpr RaycastCommand(const math::Vector3& from_, const math::Vector3& direction_,
-                             float distance_ = __builtin_huge_valf(), int layerMask_ = LayerMask::DefaultRaycastLayers)
+                             float distance_ = __builtin_huge_valf(),
+                             int layerMask_ = LayerMask::DefaultRaycastLayers)
         : from(from_), direction(direction_), distance(distance_), layerMask(layerMask_) {}
 };
 

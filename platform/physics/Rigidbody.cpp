@@ -36,9 +36,9 @@ Rigidbody::Rigidbody() : state_(std::make_unique<detail::BodyState>(*this)) {}
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Behaviour(other), mass_(other.mass_), drag_(other.drag_), angularDrag_(other.angularDrag_),
-      maxAngularVelocity_(other.maxAngularVelocity_), useGravity_(other.useGravity_), isKinematic_(other.isKinematic_),
-      interpolation_(other.interpolation_), constraints_(other.constraints_),
-      state_(std::make_unique<detail::BodyState>(*this)) {
+      maxAngularVelocity_(other.maxAngularVelocity_), useGravity_(other.useGravity_),
+      isKinematic_(other.isKinematic_), interpolation_(other.interpolation_),
+      constraints_(other.constraints_), state_(std::make_unique<detail::BodyState>(*this)) {
     const detail::BodyState& o = *other.state_;
     detail::BodyState& s = *state_;
     s.userCom = o.userCom;
@@ -70,7 +70,8 @@ void MarkBodyChanged(Rigidbody& rb, detail::BodyState& s) {
 
 void Rigidbody::SetMass(float kilograms) {
     if (!(kilograms > 0.0f) || !std::isfinite(kilograms))
-        throw std::invalid_argument("Rigidbody mass must be a positive number of kilograms, got " + std::to_string(kilograms));
+        throw std::invalid_argument("Rigidbody mass must be a positive number of kilograms, got " +
+                                    std::to_string(kilograms));
     mass_ = kilograms;
     MarkBodyChanged(*this, *state_);
 }
@@ -216,7 +217,8 @@ void Rigidbody::ResetInertiaTensor() {
 }
 
 namespace {
-void Accumulate(detail::BodyState& s, std::array<btVector3, 4>& slots, const Vector3& amount, ForceMode mode) {
+void Accumulate(detail::BodyState& s, std::array<btVector3, 4>& slots, const Vector3& amount,
+                ForceMode mode) {
     slots[static_cast<std::size_t>(mode)] += ToBt(amount);
     s.hasForces = true;
     if (s.registered) s.body->activate();
@@ -233,7 +235,9 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
 
-void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
+void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
+    AddTorque(rotation() * torque, mode);
+}
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
     if (isKinematic_ || IsZero(force)) return;
@@ -274,7 +278,8 @@ void Rigidbody::Visit(engine::FieldVisitor& visitor) {
     if (!(mass_ > 0.0f) || !std::isfinite(mass_)) {
         const float bad = mass_;
         mass_ = 1.0f;
-        throw std::invalid_argument("Rigidbody \"mass\" must be a positive number of kilograms, got " + std::to_string(bad));
+        throw std::invalid_argument("Rigidbody \"mass\" must be a positive number of kilograms, got " +
+                                    std::to_string(bad));
     }
     MarkBodyChanged(*this, *state_);
 }

@@ -44,7 +44,8 @@ bool DebugConsole::Contains(std::string_view name) { return FindEntry(name) != E
 
 std::vector<std::string> DebugConsole::Names() {
     std::vector<std::string> names;
-    for (const Entry& e : Entries()) names.push_back(e.name);
+    for (const Entry& e : Entries())
+        names.push_back(e.name);
     return names;
 }
 

@@ -31,9 +31,7 @@ SchedulerState& State() {
     return state;
 }
 
-Queue& QueueOf(Timing timing) {
-    return State().queues[static_cast<std::size_t>(timing)];
-}
+Queue& QueueOf(Timing timing) { return State().queues[static_cast<std::size_t>(timing)]; }
 
 void Resume(detail::ListNode& node) noexcept {
     try {
@@ -61,9 +59,7 @@ void Scheduler::Install() {
     state.installed = true;
 }
 
-bool Scheduler::IsInstalled() {
-    return State().installed;
-}
+bool Scheduler::IsInstalled() { return State().installed; }
 
 void Scheduler::Uninstall() {
     SchedulerState& state = State();

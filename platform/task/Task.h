@@ -75,18 +75,14 @@ public:
 
     // Completed tasks, for code paths that have their answer at once.
     template <class U>
-    static Task FromResult(U&& value)
-        requires(!std::is_void_v<T>)
-    {
+    static Task FromResult(U&& value) requires(!std::is_void_v<T>) {
         auto* state = new detail::TaskState<T>();
         Task task(state);
         state->SetValue(std::forward<U>(value));
         state->Publish();
         return task;
     }
-    static Task CompletedTask()
-        requires std::is_void_v<T>
-    {
+    static Task CompletedTask() requires std::is_void_v<T> {
         auto* state = new detail::TaskState<T>();
         Task task(state);
         state->Publish();

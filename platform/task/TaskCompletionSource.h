@@ -34,17 +34,13 @@ public:
     bool IsCompleted() const noexcept { return state_->IsDone(); }
 
     template <class U = T>
-    bool TrySetResult(U&& value)
-        requires(!std::is_void_v<T>)
-    {
+    bool TrySetResult(U&& value) requires(!std::is_void_v<T>) {
         if (state_->IsDone()) return false;
         state_->SetValue(std::forward<U>(value));
         state_->Publish();
         return true;
     }
-    bool TrySetResult() noexcept
-        requires std::is_void_v<T>
-    {
+    bool TrySetResult() noexcept requires std::is_void_v<T> {
         if (state_->IsDone()) return false;
         state_->Publish();
         return true;

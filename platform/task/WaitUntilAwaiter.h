@@ -55,9 +55,8 @@ private:
 };
 
 template <class Predicate>
-    requires std::invocable<Predicate&>
-WaitUntilAwaiter<std::decay_t<Predicate>> WaitUntil(Predicate&& predicate, Timing timing = Timing::Update,
-                                                    CancellationToken token = {}) {
+requires std::invocable<Predicate&> WaitUntilAwaiter<std::decay_t<Predicate>>
+WaitUntil(Predicate&& predicate, Timing timing = Timing::Update, CancellationToken token = {}) {
     return WaitUntilAwaiter<std::decay_t<Predicate>>(std::forward<Predicate>(predicate), timing,
                                                      std::move(token));
 }

@@ -15,8 +15,7 @@ namespace task {
 // after all of them have finished (and every error counts as observed). The tasks keep running on
 // their own; WhenAll only waits for them, allocating its coroutine frame and the result vector once.
 template <class T>
-    requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     std::vector<T> results;
     results.reserve(tasks.size());
     std::exception_ptr firstError;
@@ -35,8 +34,7 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
 Task<> WhenAll(std::vector<Task<>> tasks);
 
 template <class... Tasks>
-    requires(std::same_as<std::remove_cvref_t<Tasks>, Task<>> && ...)
-Task<> WhenAll(Tasks&&... tasks) {
+requires(std::same_as<std::remove_cvref_t<Tasks>, Task<>>&&...) Task<> WhenAll(Tasks&&... tasks) {
     std::vector<Task<>> all;
     all.reserve(sizeof...(Tasks));
     (all.push_back(std::forward<Tasks>(tasks)), ...);

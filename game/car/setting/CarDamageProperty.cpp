@@ -5,8 +5,7 @@
 namespace Game::Car::Setting {
 
 // Serialised fields by name, in declaration order.
-void CarDamageProperty::Visit(engine::FieldVisitor& v)
-{
+void CarDamageProperty::Visit(engine::FieldVisitor& v) {
     v.Field("collideMeshDeformMinCollideSpeed", collideMeshDeformMinCollideSpeed);
     v.Field("collideMeshDeformRadius", collideMeshDeformRadius);
     v.Field("collideMeshDeformMaxReplacement", collideMeshDeformMaxReplacement);

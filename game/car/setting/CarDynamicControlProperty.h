@@ -18,19 +18,21 @@ public:
     // Cap on the body's angular speed under air control, rad/s; above it a collision adds no spin.
     float MaxAngularSpeed() const { return maxAngularSpeed; }
     // Largest spin one collision adds, rad/s.
-    float CollisionAngularVelocityIncreaseMaxSpeed() const { return collisionAngularVelocityIncreaseMaxSpeed; }
+    float CollisionAngularVelocityIncreaseMaxSpeed() const {
+        return collisionAngularVelocityIncreaseMaxSpeed;
+    }
     // Car speed at which a collision adds no spin, m/s.
-    float CollisionAngularVelocityMaxIncreaseCorrespondMinSpeed() const
-    {
+    float CollisionAngularVelocityMaxIncreaseCorrespondMinSpeed() const {
         return collisionAngularVelocityMaxIncreaseCorrespondMinSpeed;
     }
     // Car speed at and above which a collision adds the full spin, m/s.
-    float CollisionAngularVelocityMaxIncreaseCorrespondMaxSpeed() const
-    {
+    float CollisionAngularVelocityMaxIncreaseCorrespondMaxSpeed() const {
         return collisionAngularVelocityMaxIncreaseCorrespondMaxSpeed;
     }
     // Least time between two collision spins, s.
-    float CollisionAngularVelocityIncreaseIntervalTime() const { return collisionAngularVelocityIncreaseIntervalTime; }
+    float CollisionAngularVelocityIncreaseIntervalTime() const {
+        return collisionAngularVelocityIncreaseIntervalTime;
+    }
 
     void Visit(engine::FieldVisitor& visitor);
 

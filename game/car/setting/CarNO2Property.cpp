@@ -5,8 +5,7 @@
 namespace Game::Car::Setting {
 
 // Serialised fields by name, in declaration order.
-void CarNO2Property::Visit(engine::FieldVisitor& v)
-{
+void CarNO2Property::Visit(engine::FieldVisitor& v) {
     v.Field("baseNO2Capacity", baseNO2Capacity);
     v.Field("no2ConsumeVelocity", no2ConsumeVelocity);
     v.Field("no2MinConsumption", no2MinConsumption);

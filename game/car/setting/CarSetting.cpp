@@ -5,8 +5,7 @@
 namespace Game::Car::Setting {
 
 // Serialised fields by name, in declaration order.
-void CarSetting::Visit(engine::FieldVisitor& v)
-{
+void CarSetting::Visit(engine::FieldVisitor& v) {
     v.Field("gearInfos", gearInfos);
     v.Field("shiftInterval", shiftInterval);
     v.Field("perfectShiftAngle", perfectShiftAngle);

@@ -5,8 +5,7 @@
 namespace Game::Car::Setting {
 
 // Serialised fields by name, in declaration order.
-void CarSpeedProperty::Visit(engine::FieldVisitor& v)
-{
+void CarSpeedProperty::Visit(engine::FieldVisitor& v) {
     v.Field("baseSpeed", baseSpeed);
     v.Field("maxTorqueForce", maxTorqueForce);
     v.Field("torqueForceCurve", torqueForceCurve);

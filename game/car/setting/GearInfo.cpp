@@ -5,8 +5,7 @@
 namespace Game::Car::Setting {
 
 // Serialised fields by name, in declaration order.
-void GearInfo::Visit(engine::FieldVisitor& v)
-{
+void GearInfo::Visit(engine::FieldVisitor& v) {
     v.Field("pointerMaxSpeed", pointerMaxSpeed);
     v.Field("pointerSpeedCurve", pointerSpeedCurve);
     v.Field("pointerDecreaseAmount", pointerDecreaseAmount);

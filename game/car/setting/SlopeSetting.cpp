@@ -5,8 +5,7 @@
 namespace Game::Car::Setting {
 
 // Serialised fields by name, in declaration order.
-void SlopeSetting::Visit(engine::FieldVisitor& v)
-{
+void SlopeSetting::Visit(engine::FieldVisitor& v) {
     v.Field("maxDeceleration", maxDeceleration);
     v.Field("no2ForwardAcceleration", no2ForwardAcceleration);
     v.Field("maxVelocity", maxVelocity);

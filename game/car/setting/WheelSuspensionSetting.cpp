@@ -5,8 +5,7 @@
 namespace Game::Car::Setting {
 
 // Serialised fields by name, in declaration order.
-void WheelSuspensionSetting::Visit(engine::FieldVisitor& v)
-{
+void WheelSuspensionSetting::Visit(engine::FieldVisitor& v) {
     v.Field("springMaxLength", springMaxLength);
     v.Field("springMaxForce", springMaxForce);
     v.Field("springForceCurve", springForceCurve);

@@ -24,8 +24,7 @@ public:
     const math::AnimationCurve& DamperBumpForceCurve() const { return damperBumpForceCurve; }
     const math::AnimationCurve& DamperReboundForceCurve() const { return damperReboundForceCurve; }
     // Kept with the asset; the suspension does not read it.
-    const math::AnimationCurve& SuspensionForceToRigidbodyForcePercentCurve() const
-    {
+    const math::AnimationCurve& SuspensionForceToRigidbodyForcePercentCurve() const {
         return suspensionForceToRigidbodyForcePercentCurve;
     }
     // How fast an airborne spring re-extends, m/s gained per step.

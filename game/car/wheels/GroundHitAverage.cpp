@@ -4,13 +4,11 @@
 
 namespace Game::Car::Wheels {
 
-float GroundHitAverage::Weight(float distance, float radius)
-{
+float GroundHitAverage::Weight(float distance, float radius) {
     return math::Mathf::Max(1.0f - distance / (2.0f * radius), 0.1f);
 }
 
-bool GroundHitAverage::Add(const math::Vector3& point, const math::Vector3& normal, float distance)
-{
+bool GroundHitAverage::Add(const math::Vector3& point, const math::Vector3& normal, float distance) {
     if (!(distance > 0.0f)) return false;
     if (math::Vector3::Dot(normal, wheelUp_) < 0.0f && distance < radius_) return false;
     const float w = Weight(distance, radius_);
@@ -20,13 +18,11 @@ bool GroundHitAverage::Add(const math::Vector3& point, const math::Vector3& norm
     return true;
 }
 
-math::Vector3 GroundHitAverage::Point() const
-{
+math::Vector3 GroundHitAverage::Point() const {
     return HasGround() ? pointSum_ / weightSum_ : math::Vector3::zero;
 }
 
-math::Vector3 GroundHitAverage::Normal() const
-{
+math::Vector3 GroundHitAverage::Normal() const {
     return HasGround() ? (normalSum_ / weightSum_).normalized() : math::Vector3::zero;
 }
 

@@ -14,8 +14,7 @@ namespace {
 
 // Wheels without a tuning asset of their own share one fresh-asset tuning, so making a wheel costs
 // no allocation and a missing asset never leaves the spring without numbers.
-const Suspension::SettingPtr& FreshSetting()
-{
+const Suspension::SettingPtr& FreshSetting() {
     static const Suspension::SettingPtr fresh = std::make_shared<const Setting::WheelSuspensionSetting>();
     return fresh;
 }
@@ -24,28 +23,26 @@ const Suspension::SettingPtr& FreshSetting()
 
 Suspension::Suspension() : suspensionSetting(FreshSetting()) { ResetToFullLength(); }
 
-void Suspension::SetSuspensionSetting(SettingPtr setting)
-{
+void Suspension::SetSuspensionSetting(SettingPtr setting) {
     suspensionSetting = setting ? std::move(setting) : FreshSetting();
     ResetToFullLength();
 }
 
 float Suspension::SpringMaxLength() const { return suspensionSetting->SpringMaxLength(); }
 float Suspension::SpringMaxForce() const { return suspensionSetting->SpringMaxForce(); }
-const math::AnimationCurve& Suspension::SpringForceCurve() const { return suspensionSetting->SpringForceCurve(); }
+const math::AnimationCurve& Suspension::SpringForceCurve() const {
+    return suspensionSetting->SpringForceCurve();
+}
 float Suspension::DamperBumpForce() const { return suspensionSetting->DamperBumpForce(); }
 float Suspension::DamperReboundForce() const { return suspensionSetting->DamperReboundForce(); }
-const math::AnimationCurve& Suspension::DamperBumpForceCurve() const
-{
+const math::AnimationCurve& Suspension::DamperBumpForceCurve() const {
     return suspensionSetting->DamperBumpForceCurve();
 }
-const math::AnimationCurve& Suspension::DamperReboundForceCurve() const
-{
+const math::AnimationCurve& Suspension::DamperReboundForceCurve() const {
     return suspensionSetting->DamperReboundForceCurve();
 }
 
-void Suspension::ResetToFullLength()
-{
+void Suspension::ResetToFullLength() {
     springLength = prevSpringLength = SpringMaxLength();
     springVelocity = 0.0f;
     springCompressionPercent = 0.0f;
@@ -53,8 +50,8 @@ void Suspension::ResetToFullLength()
     springCurrentForce = recoilSpeed = currentSuspensionForce = damperCurrentForce = 0.0f;
 }
 
-float Suspension::Step(bool grounded, float penetration, float skinLength, float forcePercent, float fixedDeltaTime)
-{
+float Suspension::Step(bool grounded, float penetration, float skinLength, float forcePercent,
+                       float fixedDeltaTime) {
     if (grounded) {
         StepGrounded(penetration, skinLength, forcePercent);
     } else {
@@ -64,7 +61,8 @@ float Suspension::Step(bool grounded, float penetration, float skinLength, float
     const float maxLength = SpringMaxLength();
     springVelocity = (springLength - prevSpringLength) / fixedDeltaTime;
     springCompressionPercent = (maxLength - springLength) / maxLength;
-    springCurrentForce = grounded ? SpringMaxForce() * SpringForceCurve().Evaluate(springCompressionPercent) : 0.0f;
+    springCurrentForce =
+        grounded ? SpringMaxForce() * SpringForceCurve().Evaluate(springCompressionPercent) : 0.0f;
 
     // The damper works on the spring's speed as a fraction of its full length per step. A spring
     // that holds still counts as compressing, so it reads the bump curve at 0.
@@ -81,8 +79,7 @@ float Suspension::Step(bool grounded, float penetration, float skinLength, float
     return currentSuspensionForce;
 }
 
-void Suspension::StepGrounded(float penetration, float skinLength, float forcePercent)
-{
+void Suspension::StepGrounded(float penetration, float skinLength, float forcePercent) {
     springBottomOut = false;
     springOverExtended = false;
     const float maxLength = SpringMaxLength();
@@ -102,17 +99,16 @@ void Suspension::StepGrounded(float penetration, float skinLength, float forcePe
 // the recoil is damped by how far it moved. The length is left unclamped here: it may overshoot the
 // full length for a few steps and settle back; touching ground clamps it again. The bottom-out and
 // over-extension flags describe the last grounded step and are kept.
-void Suspension::StepAirborne(float fixedDeltaTime)
-{
+void Suspension::StepAirborne(float fixedDeltaTime) {
     const Setting::WheelSuspensionSetting& setting = *suspensionSetting;
     const float maxLength = setting.SpringMaxLength();
     recoilSpeed += (maxLength - springLength) / maxLength * setting.RecoilMaxSpeed();
     springLength += recoilSpeed * fixedDeltaTime;
-    recoilSpeed = math::Mathf::MoveTowards(recoilSpeed, 0.0f, Abs(springLength - prevSpringLength) * setting.RecoilDamp());
+    recoilSpeed = math::Mathf::MoveTowards(recoilSpeed, 0.0f,
+                                           Abs(springLength - prevSpringLength) * setting.RecoilDamp());
 }
 
-void Suspension::Visit(engine::FieldVisitor& v)
-{
+void Suspension::Visit(engine::FieldVisitor& v) {
     v.Field("springLength", springLength);
     v.Field("prevSpringLength", prevSpringLength);
     v.Field("springVelocity", springVelocity);

@@ -10,6 +10,7 @@ namespace Game::Car::Wheels {
 
 // Takes a wheel's suspension force instead of the car body: (applyPoint, force), both world space;
 // the force is in the physics engine's force units.
-using SuspensionForceApplyFunction = std::function<void(const math::Vector3& applyPoint, const math::Vector3& force)>;
+using SuspensionForceApplyFunction =
+    std::function<void(const math::Vector3& applyPoint, const math::Vector3& force)>;
 
 } // namespace Game::Car::Wheels

@@ -4,8 +4,7 @@
 
 namespace Game::Car::Wheels {
 
-void Wheel::Visit(engine::FieldVisitor& v)
-{
+void Wheel::Visit(engine::FieldVisitor& v) {
     v.Field("mass", mass);
     v.Field("radius", radius);
     v.Field("raycastCount", raycastCount);

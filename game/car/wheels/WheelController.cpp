@@ -31,18 +31,13 @@ WheelController::WheelController() = default;
 // A clone (Instantiate) takes the tuning and the body reference (remapped to the cloned body) and
 // starts as a new wheel: its own transform and arrays come when it wakes.
 WheelController::WheelController(const WheelController& other)
-    : Behaviour(other),
-      parentRigidbody(other.parentRigidbody),
-      wheel(other.wheel),
-      suspension(other.suspension),
-      suspensionForceApplyOverride(other.suspensionForceApplyOverride)
-{
+    : Behaviour(other), parentRigidbody(other.parentRigidbody), wheel(other.wheel),
+      suspension(other.suspension), suspensionForceApplyOverride(other.suspensionForceApplyOverride) {
     suspension.ResetToFullLength();
 }
 WheelController::~WheelController() = default;
 
-void WheelController::Awake()
-{
+void WheelController::Awake() {
     cacheTransform = transform();
     // Allocated once for the wheel's life; entries past the cast third stay empty (no ray, no hit).
     const std::size_t count = static_cast<std::size_t>(math::Mathf::Max(wheel.RaycastCount(), 0));
@@ -54,28 +49,26 @@ void WheelController::Awake()
     BindToBody();
 }
 
-void WheelController::SetParentRigidbody(physics::Rigidbody* body)
-{
+void WheelController::SetParentRigidbody(physics::Rigidbody* body) {
     parentRigidbody = body;
     reportedMissingBody = false;
     if (cacheTransform) BindToBody();
 }
 
-void WheelController::BindToBody()
-{
+void WheelController::BindToBody() {
     physics::Rigidbody* body = parentRigidbody.get();
     if (!body) return;
     // Measured on the Transforms: the body may not have entered the world yet when its wheels wake.
     const engine::Transform* bodyTransform = body->transform();
     const Quaternion bodyRotation = bodyTransform->rotation();
     upRotationOffset = Quaternion::FromToRotation(bodyRotation * Vector3::up, cacheTransform->up());
-    offsetToParentRigidbody = Quaternion::Inverse(bodyRotation) * (cacheTransform->position() - bodyTransform->position());
+    offsetToParentRigidbody =
+        Quaternion::Inverse(bodyRotation) * (cacheTransform->position() - bodyTransform->position());
 }
 
 void WheelController::Update() { deltaTime = engine::Time::deltaTime(); }
 
-void WheelController::FixedUpdate()
-{
+void WheelController::FixedUpdate() {
     physics::Rigidbody* body = parentRigidbody.get();
     if (!body) {
         if (!reportedMissingBody) {
@@ -112,33 +105,33 @@ void WheelController::FixedUpdate()
     wheelPosition = rootPosition - wheelUp * suspension.SpringLength();
 }
 
-void WheelController::GroundDetectUpdate()
-{
+void WheelController::GroundDetectUpdate() {
     const float radius = wheel.Radius();
     const int fanSize = RaycastFanSize(static_cast<int>(raycastCommandNativeArray.size()));
     for (int i = 0; i < fanSize; ++i) {
         const Vector3 direction = RaycastFanDirection(wheelForward, wheelRight, i, fanSize);
-        raycastCommandNativeArray[static_cast<std::size_t>(i)] =
-            physics::RaycastCommand(wheelPosition - direction * radius, direction, 2.0f * radius, wheel.RaycastLayerMask());
+        raycastCommandNativeArray[static_cast<std::size_t>(i)] = physics::RaycastCommand(
+            wheelPosition - direction * radius, direction, 2.0f * radius, wheel.RaycastLayerMask());
     }
 
     physics::Physics::RaycastBatch(std::span<const physics::RaycastCommand>(raycastCommandNativeArray),
                                    std::span<physics::RaycastHit>(raycastHitNativeArray), kMinRaysPerJob);
 
     GroundHitAverage average(wheelUp, radius);
-    for (const physics::RaycastHit& hit : raycastHitNativeArray) average.Add(hit.point, hit.normal, hit.distance);
+    for (const physics::RaycastHit& hit : raycastHitNativeArray)
+        average.Add(hit.point, hit.normal, hit.distance);
     isGrounded = average.HasGround();
     groundPoint = average.Point();
     groundNormal = average.Normal();
 }
 
-void WheelController::SuspensionUpdate()
-{
+void WheelController::SuspensionUpdate() {
     suspensionForcePercent = 1.0f;
     const float penetration =
-        isGrounded ? GroundPenetration(groundPoint, wheelPosition, wheelForward, wheelUp, wheel.Radius()) : 0.0f;
-    const float force =
-        suspension.Step(isGrounded, penetration, wheel.RaycastSkinLength(), suspensionForcePercent, fixedDeltaTime);
+        isGrounded ? GroundPenetration(groundPoint, wheelPosition, wheelForward, wheelUp, wheel.Radius())
+                   : 0.0f;
+    const float force = suspension.Step(isGrounded, penetration, wheel.RaycastSkinLength(),
+                                        suspensionForcePercent, fixedDeltaTime);
     if (!isGrounded) return;
 
     const Vector3 push = groundNormal * (force * suspensionForcePercent);
@@ -149,8 +142,7 @@ void WheelController::SuspensionUpdate()
     }
 }
 
-void WheelController::Visit(engine::FieldVisitor& v)
-{
+void WheelController::Visit(engine::FieldVisitor& v) {
     v.Field("parentRigidbody", parentRigidbody);
     v.Field("wheel", wheel);
     v.Field("suspension", suspension);

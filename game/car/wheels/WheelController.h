@@ -53,9 +53,10 @@ public:
     void SetWheelRayTargetLayerMask(int mask) { wheel.SetRaycastLayerMask(mask); }
 
     // When set, the suspension force goes to the hook instead of the body.
-    const SuspensionForceApplyFunction& SuspensionForceApplyOverride() const { return suspensionForceApplyOverride; }
-    void SetSuspensionForceApplyOverride(SuspensionForceApplyFunction hook)
-    {
+    const SuspensionForceApplyFunction& SuspensionForceApplyOverride() const {
+        return suspensionForceApplyOverride;
+    }
+    void SetSuspensionForceApplyOverride(SuspensionForceApplyFunction hook) {
         suspensionForceApplyOverride = std::move(hook);
     }
 
@@ -64,7 +65,9 @@ public:
     // still inactive; set on an awake wheel it measures the mount against the new body at once.
     void SetParentRigidbody(physics::Rigidbody* body);
     // The shared tuning; null means a fresh asset's. Resets the spring to full length.
-    void SetSuspensionSetting(Wheels::Suspension::SettingPtr setting) { suspension.SetSuspensionSetting(std::move(setting)); }
+    void SetSuspensionSetting(Wheels::Suspension::SettingPtr setting) {
+        suspension.SetSuspensionSetting(std::move(setting));
+    }
 
     // Finds the ground from the current wheel pose: casts the ray fan as one batch on the job
     // workers, waits for it and averages the hits into GroundPoint, GroundNormal and IsGrounded.

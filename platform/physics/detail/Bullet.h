@@ -17,7 +17,9 @@ inline math::Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; 
 inline math::Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
 // Bitwise equality: used to tell "unchanged since we last looked" from "moved", never for maths.
-inline bool Same(const math::Vector3& a, const math::Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline bool Same(const math::Vector3& a, const math::Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 inline bool Same(const math::Quaternion& a, const math::Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }

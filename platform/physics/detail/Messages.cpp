@@ -14,7 +14,8 @@ namespace physics {
 // Fills Collision records (their fields are private to keep the record read-only for the game).
 class CollisionBuilder {
 public:
-    static void Begin(Collision& c, Collider* other, Rigidbody* otherBody, const math::Vector3& relativeVelocity) {
+    static void Begin(Collision& c, Collider* other, Rigidbody* otherBody,
+                      const math::Vector3& relativeVelocity) {
         c.collider_ = other;
         c.rigidbody_ = otherBody;
         c.relativeVelocity_ = relativeVelocity;
@@ -23,7 +24,8 @@ public:
     }
     static void Add(Collision& c, const ContactPoint& p, const math::Vector3& impulse) {
         c.impulse_ += impulse;
-        if (c.contactCount_ < Collision::kMaxContacts) c.contacts_[static_cast<std::size_t>(c.contactCount_++)] = p;
+        if (c.contactCount_ < Collision::kMaxContacts)
+            c.contacts_[static_cast<std::size_t>(c.contactCount_++)] = p;
     }
 };
 
@@ -44,7 +46,8 @@ Collider* ColliderAt(const Owner& owner, int index) {
     if (owner.collider) return owner.collider;
     if (!owner.body) return nullptr;
     const auto& children = World::StateOf(*owner.body).compoundChildren;
-    if (index >= 0 && index < static_cast<int>(children.size())) return children[static_cast<std::size_t>(index)];
+    if (index >= 0 && index < static_cast<int>(children.size()))
+        return children[static_cast<std::size_t>(index)];
     return children.size() == 1 ? children.front() : nullptr;
 }
 
@@ -69,12 +72,16 @@ void DeliverTo(engine::GameObject* go, const PendingMessage& m, bool sideA) {
             if (m.trigger) {
                 Collider* other = sideA ? m.colliderB.get() : m.colliderA.get();
                 if (!other) return;
-                if (m.enter) listener->OnTriggerEnter(other);
-                else listener->OnTriggerExit(other);
+                if (m.enter)
+                    listener->OnTriggerEnter(other);
+                else
+                    listener->OnTriggerExit(other);
             } else {
                 const Collision& c = sideA ? m.forA : m.forB;
-                if (m.enter) listener->OnCollisionEnter(c);
-                else listener->OnCollisionExit(c);
+                if (m.enter)
+                    listener->OnCollisionEnter(c);
+                else
+                    listener->OnCollisionExit(c);
             }
         } catch (...) {
             engine::Debug::LogException(std::current_exception());
@@ -126,7 +133,8 @@ void World::GatherContacts() {
         if (j >= previous_.size() || (i < touching_.size() && touching_[i].key < previous_[j].key)) {
             const PairKey key = touching_[i].key;
             std::size_t end = i;
-            while (end < touching_.size() && touching_[end].key == key) ++end;
+            while (end < touching_.size() && touching_[end].key == key)
+                ++end;
             BuildMessage(key, true, i, end);
             i = end;
         } else if (i >= touching_.size() || previous_[j].key < touching_[i].key) {
@@ -134,7 +142,8 @@ void World::GatherContacts() {
             ++j;
         } else {
             const PairKey key = previous_[j].key;
-            while (i < touching_.size() && touching_[i].key == key) ++i;
+            while (i < touching_.size() && touching_[i].key == key)
+                ++i;
             ++j;
         }
     }
@@ -173,9 +182,12 @@ void World::BuildMessage(const PairKey& key, bool enter, std::size_t first, std:
             Collider* c1 = ColliderAt(*o1, p.m_index1);
             // Bullet's normal points from body 1 towards body 0.
             btVector3 normalToA;
-            if (c0 == a && c1 == b) normalToA = p.m_normalWorldOnB;
-            else if (c0 == b && c1 == a) normalToA = -p.m_normalWorldOnB;
-            else continue;
+            if (c0 == a && c1 == b)
+                normalToA = p.m_normalWorldOnB;
+            else if (c0 == b && c1 == a)
+                normalToA = -p.m_normalWorldOnB;
+            else
+                continue;
             const math::Vector3 point = FromBt(0.5f * (p.getPositionWorldOnA() + p.getPositionWorldOnB()));
             const math::Vector3 n = FromBt(normalToA);
             const float separation = p.getDistance();

@@ -32,19 +32,23 @@ Collider* HitCollider(const btCollisionWorld::LocalRayResult& r, int& triangle) 
     const Owner* o = OwnerOf(r.m_collisionObject);
     if (!o) return nullptr;
     if (o->collider) {
-        if (r.m_localShapeInfo && World::StateOf(*o->collider).meshInterface) triangle = r.m_localShapeInfo->m_triangleIndex;
+        if (r.m_localShapeInfo && World::StateOf(*o->collider).meshInterface)
+            triangle = r.m_localShapeInfo->m_triangleIndex;
         return o->collider;
     }
     if (!o->body) return nullptr;
     // For a compound, Bullet reports the child's index as the "triangle".
     const auto& children = World::StateOf(*o->body).compoundChildren;
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    if (child >= 0 && child < static_cast<int>(children.size())) return children[static_cast<std::size_t>(child)];
+    if (child >= 0 && child < static_cast<int>(children.size()))
+        return children[static_cast<std::size_t>(child)];
     return children.size() == 1 ? children.front() : nullptr;
 }
 
 btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     const btScalar len = n.length();
     return len > 0 ? n / len : n;
 }
@@ -84,8 +88,10 @@ struct All final : btCollisionWorld::RayResultCallback {
         RaycastHit* slot = nullptr;
         for (std::size_t i = 0; i < count; ++i) {
             if (out[i].collider == c) {
-                if (distance < out[i].distance) slot = &out[i];
-                else return m_closestHitFraction;
+                if (distance < out[i].distance)
+                    slot = &out[i];
+                else
+                    return m_closestHitFraction;
                 break;
             }
         }
@@ -182,8 +188,8 @@ bool RayEntersSphere(const btVector3& center, btScalar radius, const btVector3& 
 // axis `upAxis` of `pose`, grown by `radius`. The first entry into the round ends or into the side
 // of the cylinder between them is the entry into the capsule (its flat ends lie inside the round
 // ones). A segment starting inside does not hit it.
-bool RayEntersCapsule(const btTransform& pose, int upAxis, btScalar halfHeight, btScalar radius, const btVector3& from,
-                      const btVector3& to, btScalar& fraction, btVector3& normal) {
+bool RayEntersCapsule(const btTransform& pose, int upAxis, btScalar halfHeight, btScalar radius,
+                      const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal) {
     const btTransform toLocal = pose.inverse();
     const btVector3 o = toLocal * from;
     const btVector3 segment = toLocal * to - o;
@@ -280,12 +286,12 @@ struct RayLeaves final : btDbvt::ICollide {
         bool hit = false;
         switch (shape.getShapeType()) {
         case BOX_SHAPE_PROXYTYPE:
-            hit = RayEntersBox(pose, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), from.getOrigin(),
-                               to.getOrigin(), fraction, normal);
+            hit = RayEntersBox(pose, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(),
+                               from.getOrigin(), to.getOrigin(), fraction, normal);
             break;
         case SPHERE_SHAPE_PROXYTYPE:
-            hit = RayEntersSphere(pose.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius(), from.getOrigin(),
-                                  to.getOrigin(), fraction, normal);
+            hit = RayEntersSphere(pose.getOrigin(), static_cast<const btSphereShape&>(shape).getRadius(),
+                                  from.getOrigin(), to.getOrigin(), fraction, normal);
             break;
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto& capsule = static_cast<const btCapsuleShape&>(shape);
@@ -308,7 +314,8 @@ struct RayLeaves final : btDbvt::ICollide {
         btCollisionWorld::RayResultCallback& target;
         btCollisionWorld::LocalShapeInfo& child;
 
-        ChildResult(btCollisionWorld::RayResultCallback& t, btCollisionWorld::LocalShapeInfo& c) : target(t), child(c) {
+        ChildResult(btCollisionWorld::RayResultCallback& t, btCollisionWorld::LocalShapeInfo& c)
+            : target(t), child(c) {
             m_closestHitFraction = t.m_closestHitFraction;
             m_flags = t.m_flags;
         }
@@ -346,8 +353,8 @@ namespace {
 // Clips the ray to the world's box, so an unlimited ray becomes a finite segment just long
 // enough to leave every object behind (keeping the hit fraction precise). False when the ray
 // misses the box.
-bool ClipToWorld(const btVector3& from, const btVector3& dir, float maxDistance, const btVector3& lo, const btVector3& hi,
-                 float& length) {
+bool ClipToWorld(const btVector3& from, const btVector3& dir, float maxDistance, const btVector3& lo,
+                 const btVector3& hi, float& length) {
     if (!(maxDistance > 0.0f)) return false;
     float tNear = 0.0f;
     float tFar = maxDistance;
@@ -401,7 +408,8 @@ void World::Raycast(const Ray& ray, RaycastHit& hit, NodeStack& stack) const {
     if (ray.direction.isZero()) return;
     btVector3 lo, hi;
     float length = 0.0f;
-    if (!WorldBounds(lo, hi) || !ClipToWorld(ray.from, ray.direction, ray.maxDistance, lo, hi, length)) return;
+    if (!WorldBounds(lo, hi) || !ClipToWorld(ray.from, ray.direction, ray.maxDistance, lo, hi, length))
+        return;
     Closest cb;
     cb.mask = ray.layerMask;
     CastThroughTrees(broadphase_, ray, length, cb, ray.hitTriggers, stack);
@@ -418,7 +426,8 @@ int World::RaycastAll(const Ray& ray, std::span<RaycastHit> results, NodeStack& 
     if (ray.direction.isZero() || results.empty()) return 0;
     btVector3 lo, hi;
     float length = 0.0f;
-    if (!WorldBounds(lo, hi) || !ClipToWorld(ray.from, ray.direction, ray.maxDistance, lo, hi, length)) return 0;
+    if (!WorldBounds(lo, hi) || !ClipToWorld(ray.from, ray.direction, ray.maxDistance, lo, hi, length))
+        return 0;
     All cb;
     cb.mask = ray.layerMask;
     cb.out = results;
@@ -485,7 +494,8 @@ int World::OverlapBox(const btVector3& center, const btVector3& halfExtents, con
     box.setMargin(std::min(0.04f, 0.5f * half[half.minAxis()]));
     btCollisionObject query;
     query.setCollisionShape(&box);
-    query.setWorldTransform(btTransform(rotation.length2() > 0 ? rotation.normalized() : btQuaternion::getIdentity(), center));
+    query.setWorldTransform(
+        btTransform(rotation.length2() > 0 ? rotation.normalized() : btQuaternion::getIdentity(), center));
     btVector3 lo, hi;
     box.getAabb(query.getWorldTransform(), lo, hi);
 
@@ -499,7 +509,8 @@ int World::OverlapBox(const btVector3& center, const btVector3& halfExtents, con
     leaves.query = &query;
     leaves.results = &found;
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-    for (btDbvt& set : broadphase_.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, overlapStack_, leaves);
+    for (btDbvt& set : broadphase_.m_sets)
+        set.collideTVNoStackAlloc(set.m_root, volume, overlapStack_, leaves);
     return static_cast<int>(found.count);
 }
 

@@ -97,8 +97,8 @@ btTransform RelativePose(const Collider& c, const Vector3& center, const Rigidbo
 }
 
 bool SameTransform(const btTransform& a, const btTransform& b) {
-    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
-           a.getBasis()[2] == b.getBasis()[2];
+    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
+           a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
 }
 
 btVector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -222,7 +222,8 @@ World::~World() {
         s.registered = false;
         s.children.clear();
         s.triggers.clear();
-        while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
+        while (s.compound->getNumChildShapes() > 0)
+            s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
         s.compoundChildren.clear();
         s.compoundDirty = true;
     }
@@ -276,9 +277,12 @@ void World::RemoveBody(Rigidbody& rb) {
     if (!s.registered) return;
     RemoveFromWorld(rb);
     // Its colliders look for a new owner at the next sync (static, or a body further up).
-    while (!s.children.empty()) Detach(*s.children.back());
-    while (!s.triggers.empty()) Detach(*s.triggers.back());
-    while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
+    while (!s.children.empty())
+        Detach(*s.children.back());
+    while (!s.triggers.empty())
+        Detach(*s.triggers.back());
+    while (s.compound->getNumChildShapes() > 0)
+        s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
     s.compoundChildren.clear();
     s.compoundDirty = true;
     std::erase(bodies_, &rb);
@@ -409,9 +413,12 @@ void World::BuildShape(Collider& c) {
         const float length = std::fabs(d.height) * scale[axis];
         const float cylinder = std::max(0.0f, length - 2.0f * r);
         std::unique_ptr<btCapsuleShape> capsule;
-        if (axis == 0) capsule = std::make_unique<btCapsuleShapeX>(r, cylinder);
-        else if (axis == 1) capsule = std::make_unique<btCapsuleShape>(r, cylinder);
-        else capsule = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        if (axis == 0)
+            capsule = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (axis == 1)
+            capsule = std::make_unique<btCapsuleShape>(r, cylinder);
+        else
+            capsule = std::make_unique<btCapsuleShapeZ>(r, cylinder);
         s.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
         shape = std::move(capsule);
         break;
@@ -419,10 +426,12 @@ void World::BuildShape(Collider& c) {
     case ShapeKind::Mesh: {
         if (!d.vertices || d.vertices->empty()) break;
         s.meshVertices.resize(d.vertices->size());
-        for (std::size_t i = 0; i < d.vertices->size(); ++i) s.meshVertices[i] = Vector3::Scale((*d.vertices)[i], s.scale);
+        for (std::size_t i = 0; i < d.vertices->size(); ++i)
+            s.meshVertices[i] = Vector3::Scale((*d.vertices)[i], s.scale);
         const bool hull = s.body != nullptr || d.convex;
         if (hull) {
-            auto h = std::make_unique<btConvexHullShape>(&s.meshVertices[0].x, static_cast<int>(s.meshVertices.size()),
+            auto h = std::make_unique<btConvexHullShape>(&s.meshVertices[0].x,
+                                                         static_cast<int>(s.meshVertices.size()),
                                                          static_cast<int>(sizeof(Vector3)));
             h->optimizeConvexHull();
             h->setMargin(kHullMargin);
@@ -438,8 +447,9 @@ void World::BuildShape(Collider& c) {
             if (!d.triangles || d.triangles->size() < 3) break;
             s.meshIndices = *d.triangles;
             s.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
-                static_cast<int>(s.meshVertices.size()), &s.meshVertices[0].x, static_cast<int>(sizeof(Vector3)));
+                static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(),
+                static_cast<int>(3 * sizeof(int)), static_cast<int>(s.meshVertices.size()),
+                &s.meshVertices[0].x, static_cast<int>(sizeof(Vector3)));
             shape = std::make_unique<btBvhTriangleMeshShape>(s.meshInterface.get(), true);
         }
         break;
@@ -480,7 +490,8 @@ bool World::Unchanged(const Collider& c) const {
         const ColliderState::Link& link = s.chain[i];
         if (link.transform != t || !Same(link.scale, t->localScale())) return false;
         if (t == bodyTransform) withinBody = false;
-        if (withinBody && (!Same(link.position, t->localPosition()) || !Same(link.rotation, t->localRotation())))
+        if (withinBody &&
+            (!Same(link.position, t->localPosition()) || !Same(link.rotation, t->localRotation())))
             return false;
     }
     return i == s.chain.size();
@@ -580,7 +591,8 @@ void World::SyncBodyPose(Rigidbody& rb) {
 
 void World::Sync() {
     const bool posesMayHaveChanged = engine::Transform::ChangeCount() != seenChanges_ || dirty_;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) ResolveCollider(*colliders_[i], posesMayHaveChanged);
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        ResolveCollider(*colliders_[i], posesMayHaveChanged);
     for (Rigidbody* rb : bodies_) {
         if (posesMayHaveChanged) SyncBodyPose(*rb);
         BodyState& s = StateOf(*rb);
@@ -689,7 +701,8 @@ void World::RebuildBody(Rigidbody& rb) {
     RemoveFromWorld(rb);
     const btTransform objectPose = s.body->getWorldTransform() * s.comFrame.inverse();
 
-    while (s.compound->getNumChildShapes() > 0) s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
+    while (s.compound->getNumChildShapes() > 0)
+        s.compound->removeChildShapeByIndex(s.compound->getNumChildShapes() - 1);
     s.compoundChildren.clear();
 
     // The mass is spread over the solid colliders by volume: centre of mass, then the inertia
@@ -731,7 +744,8 @@ void World::RebuildBody(Rigidbody& rb) {
             const btVector3 d = cs.rel * cs.centroid - com;
             const float d2 = d.length2();
             for (int i = 0; i < 3; ++i) {
-                for (int j = 0; j < 3; ++j) own[i][j] += m * ((i == j ? d2 : 0.0f) - d[i] * d[j]);
+                for (int j = 0; j < 3; ++j)
+                    own[i][j] += m * ((i == j ? d2 : 0.0f) - d[i] * d[j]);
             }
             tensor += own;
         }
@@ -754,22 +768,26 @@ void World::RebuildBody(Rigidbody& rb) {
 
     s.comFrame = btTransform(ToBt(s.inertiaRotation).normalized(), ToBt(s.com));
     const btTransform toCom = s.comFrame.inverse();
-    for (Collider* c : s.compoundChildren) s.compound->addChildShape(toCom * StateOf(*c).rel, StateOf(*c).shape.get());
+    for (Collider* c : s.compoundChildren)
+        s.compound->addChildShape(toCom * StateOf(*c).rel, StateOf(*c).shape.get());
     s.compound->recalculateLocalAabb();
 
     btRigidBody& body = *s.body;
     const bool kinematic = rb.isKinematic();
     const RigidbodyConstraints k = rb.constraints();
     auto keep = [k](RigidbodyConstraints flag) { return HasAny(k, flag) ? 0.0f : 1.0f; };
-    body.setLinearFactor(btVector3(keep(RigidbodyConstraints::FreezePositionX), keep(RigidbodyConstraints::FreezePositionY),
+    body.setLinearFactor(btVector3(keep(RigidbodyConstraints::FreezePositionX),
+                                   keep(RigidbodyConstraints::FreezePositionY),
                                    keep(RigidbodyConstraints::FreezePositionZ)));
-    body.setAngularFactor(btVector3(keep(RigidbodyConstraints::FreezeRotationX), keep(RigidbodyConstraints::FreezeRotationY),
+    body.setAngularFactor(btVector3(keep(RigidbodyConstraints::FreezeRotationX),
+                                    keep(RigidbodyConstraints::FreezeRotationY),
                                     keep(RigidbodyConstraints::FreezeRotationZ)));
     // After the factors: setMassProps folds the linear factor into the inverse mass.
     body.setMassProps(kinematic ? 0.0f : mass, kinematic ? btVector3(0, 0, 0) : ToBt(s.inertia));
     // A zero mass marks the object static in Bullet; a kinematic body is not static (it moves,
     // and Bullet must derive its velocity each step).
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     if (kinematic) {
@@ -872,7 +890,8 @@ void World::Step(float dt) {
     if (rebalanceInSteps_ > 0 && --rebalanceInSteps_ == 0) broadphase_.optimize();
 
     const bool clean = engine::Transform::ChangeCount() == seenChanges_;
-    for (Rigidbody* rb : bodies_) WriteBack(*rb);
+    for (Rigidbody* rb : bodies_)
+        WriteBack(*rb);
     if (clean) seenChanges_ = engine::Transform::ChangeCount();
     GatherContacts();
     inStep_ = false;

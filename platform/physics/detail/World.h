@@ -47,12 +47,12 @@ struct ShapeDesc {
 // What a Bullet collision object stands for (its user pointer): a body's compound, or one
 // collider on its own (a static collider, or a trigger, which never joins a compound).
 struct Owner {
-    Rigidbody* body = nullptr;        // the body the object is or follows; null for static
-    Collider* collider = nullptr;     // the collider of a single-collider object; null for a compound
-    std::uint32_t layers = 0;         // layer bits of the colliders in the object
-    std::uint32_t collidesWith = 0;   // layers those colliders may touch (collision matrix)
+    Rigidbody* body = nullptr;      // the body the object is or follows; null for static
+    Collider* collider = nullptr;   // the collider of a single-collider object; null for a compound
+    std::uint32_t layers = 0;       // layer bits of the colliders in the object
+    std::uint32_t collidesWith = 0; // layers those colliders may touch (collision matrix)
     bool trigger = false;
-    bool dynamic = false;             // a non-kinematic body's compound
+    bool dynamic = false; // a non-kinematic body's compound
 };
 
 struct ColliderState {
@@ -65,7 +65,7 @@ struct ColliderState {
     Rigidbody* body = nullptr;
     bool trigger = false;
     int layer = 0;
-    bool attached = false;            // listed in body's children or triggers
+    bool attached = false; // listed in body's children or triggers
 
     // The built shape (null when there is none, e.g. an empty mesh).
     bool shapeDirty = true;
@@ -73,11 +73,11 @@ struct ColliderState {
     math::Vector3 scale{1.0f, 1.0f, 1.0f};
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
-    std::vector<math::Vector3> meshVertices;  // scaled copy the triangle mesh points into
+    std::vector<math::Vector3> meshVertices; // scaled copy the triangle mesh points into
     std::vector<int> meshIndices;
-    math::Vector3 center;             // the collider's centre as last built (local, unscaled)
-    float volume = 0.0f;              // m³, for the body's mass distribution
-    btVector3 centroid{0, 0, 0};      // centre of the shape's volume in shape space
+    math::Vector3 center;        // the collider's centre as last built (local, unscaled)
+    float volume = 0.0f;         // m³, for the body's mass distribution
+    btVector3 centroid{0, 0, 0}; // centre of the shape's volume in shape space
 
     // Single-collider object (static solid or trigger).
     std::unique_ptr<btCollisionObject> object;
@@ -113,17 +113,17 @@ struct BodyState {
     bool inWorld = false;
     bool compoundDirty = true;
 
-    std::vector<Collider*> children;          // solid colliders attached
-    std::vector<Collider*> compoundChildren;  // index = compound child index
-    std::vector<Collider*> triggers;          // trigger colliders following the body
+    std::vector<Collider*> children;         // solid colliders attached
+    std::vector<Collider*> compoundChildren; // index = compound child index
+    std::vector<Collider*> triggers;         // trigger colliders following the body
 
     // Frame of the Bullet body in the Rigidbody's frame: origin at the centre of mass, axes along the
     // principal axes of inertia.
     btTransform comFrame = btTransform::getIdentity();
     bool userCom = false, userInertia = false, userInertiaRotation = false;
-    math::Vector3 com;                        // in use
-    math::Vector3 inertia{1.0f, 1.0f, 1.0f};  // in use
-    math::Quaternion inertiaRotation;         // in use
+    math::Vector3 com;                       // in use
+    math::Vector3 inertia{1.0f, 1.0f, 1.0f}; // in use
+    math::Quaternion inertiaRotation;        // in use
 
     // Forces and torques since the last step, world space, indexed by ForceMode (zeroed by the
     // constructor and after each step).
@@ -144,7 +144,7 @@ struct BodyState {
     math::Vector3 previousPosition, currentPosition;
     math::Quaternion previousRotation, currentRotation;
 
-    btVector3 stepStartVelocity{0, 0, 0};     // linear velocity the last step's solver started from
+    btVector3 stepStartVelocity{0, 0, 0}; // linear velocity the last step's solver started from
 };
 
 // One message waiting for the PhysicsCallbacks phase: both sides of a pair that started or stopped
@@ -154,7 +154,7 @@ struct PendingMessage {
     bool enter = true;
     engine::Ref<Collider> colliderA, colliderB;
     engine::Ref<Rigidbody> bodyA, bodyB;
-    Collision forA, forB;             // collision messages only
+    Collision forA, forB; // collision messages only
 };
 
 // Pre-sized traversal stack for the broadphase trees; one per thread that casts rays.
@@ -164,7 +164,7 @@ struct Settings {
     math::Vector3 gravity{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers = false;
     bool autoSyncTransforms = true;
-    std::array<std::uint32_t, 32> matrix;     // bit b of row a: layers a and b collide
+    std::array<std::uint32_t, 32> matrix; // bit b of row a: layers a and b collide
     Settings() { matrix.fill(~0u); }
 };
 
@@ -211,7 +211,7 @@ public:
     void TeleportBody(Rigidbody& rb, const math::Vector3& position, const math::Quaternion& rotation);
     math::Vector3 BodyPosition(const Rigidbody& rb) const;
     math::Quaternion BodyRotation(const Rigidbody& rb) const;
-    void RefreshBodyType(Rigidbody& rb);      // kinematic flag, mass, constraints, drags changed
+    void RefreshBodyType(Rigidbody& rb); // kinematic flag, mass, constraints, drags changed
     void RebuildBody(Rigidbody& rb);
 
     // Collision matrix changed: every object's filter must be evaluated again.
@@ -220,7 +220,7 @@ public:
     // Queries. Raycast is safe to run on several threads at once while nothing changes the world.
     struct Ray {
         btVector3 from;
-        btVector3 direction;                  // unit length
+        btVector3 direction; // unit length
         float maxDistance;
         std::uint32_t layerMask;
         bool hitTriggers;
@@ -278,17 +278,19 @@ private:
     struct PairKey final {
         const Collider* a;
         const Collider* b;
-        friend bool operator<(const PairKey& x, const PairKey& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); }
+        friend bool operator<(const PairKey& x, const PairKey& y) {
+            return x.a < y.a || (x.a == y.a && x.b < y.b);
+        }
         friend bool operator==(const PairKey& x, const PairKey& y) { return x.a == y.a && x.b == y.b; }
     };
     struct Touch {
         PairKey key;
-        int manifold;                         // index into the dispatcher's manifolds this step
+        int manifold; // index into the dispatcher's manifolds this step
     };
     std::vector<Touch> touching_, previous_;
     std::vector<PendingMessage> pending_;
     std::vector<PendingMessage> delivering_;
-    NodeStack overlapStack_;                  // main-thread queries (OverlapBox)
+    NodeStack overlapStack_; // main-thread queries (OverlapBox)
     // Static objects added or removed since the broadphase trees were last rebuilt balanced.
     int staticChanges_ = 0;
     int rebalanceInSteps_ = 0;

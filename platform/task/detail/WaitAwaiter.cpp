@@ -10,8 +10,6 @@ void WaitAwaiter::Park(std::coroutine_handle<> awaiting) {
     Scheduler::Park(*this, timing_);
 }
 
-void WaitAwaiter::ThrowCanceled() {
-    throw OperationCanceledException();
-}
+void WaitAwaiter::ThrowCanceled() { throw OperationCanceledException(); }
 
 } // namespace task::detail

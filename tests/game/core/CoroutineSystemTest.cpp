@@ -78,7 +78,7 @@ TEST_F(CoroutineSystemTest, ASecondBindForATargetLeavesTheFirstInPlace) {
     routines->BindTarget(second, target);
     EXPECT_EQ(routines->BoundRoutine(target), first);
     EXPECT_EQ(routines->BindingCount(), 1);
-    routines->BindTarget(nullptr, other); // ignored
+    routines->BindTarget(nullptr, other);  // ignored
     routines->BindTarget(second, nullptr); // ignored
     EXPECT_EQ(routines->BindingCount(), 1);
 }
@@ -106,7 +106,8 @@ TEST_F(CoroutineSystemTest, ABindingLastsWhileTheLatestStepIsNonNullAndIsDropped
     EXPECT_EQ(routines->BoundRoutine(target), routine.get());
     // The wait ends in some frame's routine phase; from then on the routine yields null each frame.
     int frames = 0;
-    while (steps < 2 && frames++ < 30) RunFrame();
+    while (steps < 2 && frames++ < 30)
+        RunFrame();
     ASSERT_EQ(steps, 2);
     EXPECT_TRUE(routine->current().isNull());
     EXPECT_EQ(routines->BoundRoutine(target), routine.get()); // the system's update ran before that step
@@ -138,10 +139,11 @@ TEST_F(CoroutineSystemTest, ABindingOfATargetDestroyedMeanwhileGoesWhenItsRoutin
     routines->BindTarget(routine.get(), target);
     engine::Object::Destroy(target);
     RunFrame();
-    EXPECT_EQ(routines->BindingCount(), 1); // its routine still waits
+    EXPECT_EQ(routines->BindingCount(), 1);     // its routine still waits
     routines->BindTarget(routine.get(), other); // another live target binds on its own
     EXPECT_EQ(routines->BindingCount(), 2);
-    for (int i = 0; i < 30; ++i) RunFrame();
+    for (int i = 0; i < 30; ++i)
+        RunFrame();
     EXPECT_EQ(routines->BindingCount(), 0);
 }
 

@@ -31,9 +31,8 @@ TEST_F(DebugConsoleSystemTest, EnablingRegistersTheClearSaveAction) {
 
 TEST_F(DebugConsoleSystemTest, TheActionClearsTheSaveFirstThenQuits) {
     std::vector<std::string> steps;
-    DebugConsoleSystem::SetClearSaveData([&] {
-        steps.push_back(engine::Application::isQuitRequested() ? "clear after quit" : "clear");
-    });
+    DebugConsoleSystem::SetClearSaveData(
+        [&] { steps.push_back(engine::Application::isQuitRequested() ? "clear after quit" : "clear"); });
     SystemBase::Create<DebugConsoleSystem>();
     ASSERT_TRUE(sdk::DebugConsole::Invoke("清空存档"));
     EXPECT_EQ(steps, std::vector<std::string>{"clear"});

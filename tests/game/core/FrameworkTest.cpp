@@ -54,8 +54,9 @@ struct SetKind {
 };
 
 const std::vector<SetKind> kSets = {
-    {"late", &Framework::AddLateUpdateEntity, &Framework::RemoveLateUpdateEntity, &Framework::LateUpdateEntityCount,
-     "重复添加entityCar01 到late update列表", "移除不在late update列表中的entityCar01"},
+    {"late", &Framework::AddLateUpdateEntity, &Framework::RemoveLateUpdateEntity,
+     &Framework::LateUpdateEntityCount, "重复添加entityCar01 到late update列表",
+     "移除不在late update列表中的entityCar01"},
     {"fixed", &Framework::AddFixedUpdateEntity, &Framework::RemoveFixedUpdateEntity,
      &Framework::FixedUpdateEntityCount, "重复添加entityCar01 到fixed update列表",
      "移除不在fixed update列表中的entityCar01"},
@@ -136,7 +137,8 @@ TEST_F(FrameworkTest, AnEntityLeavingTheSetDuringThePassIsSafeAndTheOthersStillR
     ProbeEntity* car = MakeEntity("Car01");
     ProbeEntity* pointer = MakeEntity("Pointer3D");
     ProbeEntity* camera = MakeEntity("LevelCamera");
-    for (ProbeEntity* e : {car, pointer, camera}) Framework::AddLateUpdateEntity(e);
+    for (ProbeEntity* e : {car, pointer, camera})
+        Framework::AddLateUpdateEntity(e);
     car->onLate = [&](ProbeEntity&) {
         Framework::RemoveLateUpdateEntity(pointer); // later in the walk: not called this frame
         Framework::RemoveLateUpdateEntity(car);     // itself

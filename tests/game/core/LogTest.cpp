@@ -30,7 +30,8 @@ public:
 
 std::vector<Line> Lines(const fw::LogCapture& capture) {
     std::vector<Line> out;
-    for (const auto& l : capture.lines()) out.push_back({l.level == fw::Log::Level::Error, l.text});
+    for (const auto& l : capture.lines())
+        out.push_back({l.level == fw::Log::Level::Error, l.text});
     return out;
 }
 
@@ -45,8 +46,9 @@ void WriteEveryKind() {
 }
 
 const std::vector<Line> kEveryKind = {
-    {false, "race started"}, {true, "no car"}, {false, "ADVERTISEMENT: interstitial shown"}, {false, "打点A: b"},
-    {false, "42"},           {false, "1.5"},   {false, "True"},
+    {false, "race started"}, {true, "no car"}, {false, "ADVERTISEMENT: interstitial shown"},
+    {false, "打点A: b"},     {false, "42"},    {false, "1.5"},
+    {false, "True"},
 };
 
 class GameLogTest : public GameTest::GameCoreFixture {};

@@ -61,8 +61,8 @@ protected:
 } // namespace GameTest
 
 // A probe class whose constructor only the factory can call.
-#define GR_PROBE_SYSTEM(Name)                                                                                    \
-    class Name final : public GameTest::ProbeSystem<Name> {                                                      \
-        friend class Game::SystemBase;                                                                            \
-        Name() = default;                                                                                         \
+#define GR_PROBE_SYSTEM(Name)                                                                                \
+    class Name final : public GameTest::ProbeSystem<Name> {                                                  \
+        friend class Game::SystemBase;                                                                       \
+        Name() = default;                                                                                    \
     }

@@ -1,5 +1,5 @@
-#include "game/core/Framework.h"
 #include "game/core/SystemEntry.h"
+#include "game/core/Framework.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
 #include "tests/game/core/GameCoreFixture.h"
@@ -28,7 +28,8 @@ class QueueSystem final : public GameTest::ProbeSystem<QueueSystem> {
 
     void OnEnable() override {
         ProbeSystem::OnEnable();
-        Write("enable sees capacity " + std::to_string(queueCapacity) + (Get() == this ? ", registered" : ""));
+        Write("enable sees capacity " + std::to_string(queueCapacity) +
+              (Get() == this ? ", registered" : ""));
     }
     void OnCreated() override { Write("created"); }
 
@@ -63,8 +64,8 @@ TEST_F(SystemEntryTest, SystemsRunInCreationOrderAndOneCreatedDuringThePassRunsI
     };
     journal.clear();
     RunFrame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"FirstSystem.update", "ThirdSystem.enable", "SecondSystem.update",
-                                                 "ThirdSystem.update"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"FirstSystem.update", "ThirdSystem.enable",
+                                                 "SecondSystem.update", "ThirdSystem.update"}));
     journal.clear();
     RunFrame();
     EXPECT_EQ(journal,
@@ -73,7 +74,8 @@ TEST_F(SystemEntryTest, SystemsRunInCreationOrderAndOneCreatedDuringThePassRunsI
 
 TEST_F(SystemEntryTest, CreationSetsFieldDefaultsThenRegistersAndEnablesThenFinishes) {
     auto* queue = SystemBase::Create<QueueSystem>(8);
-    EXPECT_EQ(journal, (std::vector<std::string>{"QueueSystem.enable", "QueueSystem.enable sees capacity 8, registered",
+    EXPECT_EQ(journal, (std::vector<std::string>{"QueueSystem.enable",
+                                                 "QueueSystem.enable sees capacity 8, registered",
                                                  "QueueSystem.created"}));
     EXPECT_EQ(QueueSystem::Get(), queue);
     EXPECT_TRUE(queue->Available());
@@ -105,8 +107,8 @@ TEST_F(SystemEntryTest, ASystemThatRemovesItselfInItsUpdateIsNotCalledAgain) {
     journal.clear();
     RunFrame();
     EXPECT_TRUE(gotNullRightAfter);
-    EXPECT_EQ(journal, (std::vector<std::string>{"FirstSystem.update", "FirstSystem.disable", "FirstSystem.still here",
-                                                 "SecondSystem.update"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"FirstSystem.update", "FirstSystem.disable",
+                                                 "FirstSystem.still here", "SecondSystem.update"}));
     EXPECT_EQ(FirstSystem::alive, aliveBefore);
     EXPECT_EQ(entry->LinkedSystemCount(), 2);
 
@@ -124,7 +126,8 @@ TEST_F(SystemEntryTest, ASystemRemovedByAnEarlierOneInThePassIsSkipped) {
     first->onUpdate = [](FirstSystem&) { SystemEntry::RemoveSystem(SecondSystem::UniqueId()); };
     journal.clear();
     RunFrame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"FirstSystem.update", "SecondSystem.disable", "ThirdSystem.update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"FirstSystem.update", "SecondSystem.disable", "ThirdSystem.update"}));
     EXPECT_EQ(entry->LinkedSystemCount(), 2); // unlinked when the pass reached it
 }
 
@@ -188,11 +191,14 @@ TEST_F(SystemEntryTest, PriorityOrdersTheUpdateAndEqualPrioritiesKeepRegistratio
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"lower priority created last runs first", {-1, -1, 0},
+        {"lower priority created last runs first",
+         {-1, -1, 0},
          {"RankedSystem.update", "FirstSystem.update", "SecondSystem.update"}},
-        {"higher priority goes behind the commons", {2, -1, -1},
+        {"higher priority goes behind the commons",
+         {2, -1, -1},
          {"FirstSystem.update", "SecondSystem.update", "RankedSystem.update"}},
-        {"equal priority keeps registration order", {-1, 1, -1},
+        {"equal priority keeps registration order",
+         {-1, 1, -1},
          {"FirstSystem.update", "RankedSystem.update", "SecondSystem.update"}},
     };
     for (const Case& c : cases) {
@@ -201,9 +207,12 @@ TEST_F(SystemEntryTest, PriorityOrdersTheUpdateAndEqualPrioritiesKeepRegistratio
         SetUp();
         int commons = 0;
         for (int p : c.creation) {
-            if (p >= 0) SystemBase::Create<RankedSystem>(p);
-            else if (commons++ == 0) SystemBase::Create<FirstSystem>();
-            else SystemBase::Create<SecondSystem>();
+            if (p >= 0)
+                SystemBase::Create<RankedSystem>(p);
+            else if (commons++ == 0)
+                SystemBase::Create<FirstSystem>();
+            else
+                SystemBase::Create<SecondSystem>();
         }
         journal.clear();
         RunFrame();
@@ -270,7 +279,8 @@ TEST_F(SystemEntryTest, TheRegistryDestroyedFromInsideThePassLetsTheRunningSyste
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"while running", false,
+        {"while running",
+         false,
          {"FirstSystem.update", "FirstSystem.disable", "SecondSystem.disable", "FirstSystem.still alive"}},
         {"while quitting", true, {"FirstSystem.update", "FirstSystem.still alive"}},
     };
@@ -306,8 +316,8 @@ TEST_F(SystemEntryTest, AShutdownFromInsideThePassStopsItSafely) {
     };
     journal.clear();
     RunFrame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"FirstSystem.update", "FirstSystem.disable", "SecondSystem.disable",
-                                                 "FirstSystem.after shutdown"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"FirstSystem.update", "FirstSystem.disable",
+                                                 "SecondSystem.disable", "FirstSystem.after shutdown"}));
     EXPECT_EQ(entry->LinkedSystemCount(), 0);
 }
 

@@ -191,28 +191,35 @@ void ExpectFactoryBorrows(const char* name, Make make) {
 }
 
 TEST(GameEventTest, EveryFactoryBorrowsFromThePool) {
-    ExpectFactoryBorrows<OnPlayerTouchDownEventArgs>("touch down",
-                                                     [] { return OnPlayerTouchDownEventArgs::Create(nullptr); });
-    ExpectFactoryBorrows<OnPlayerTouchUpEventArgs>("touch up", [] { return OnPlayerTouchUpEventArgs::Create(nullptr); });
+    ExpectFactoryBorrows<OnPlayerTouchDownEventArgs>(
+        "touch down", [] { return OnPlayerTouchDownEventArgs::Create(nullptr); });
+    ExpectFactoryBorrows<OnPlayerTouchUpEventArgs>("touch up",
+                                                   [] { return OnPlayerTouchUpEventArgs::Create(nullptr); });
     ExpectFactoryBorrows<OnPlayerShiftEventArgs>(
         "shift", [] { return OnPlayerShiftEventArgs::Create(1, ShiftType::Good, 1); });
     ExpectFactoryBorrows<OnEnterShiftingAreaEventArgs>(
         "shifting area", [] { return OnEnterShiftingAreaEventArgs::Create(ShiftType::Perfect); });
-    ExpectFactoryBorrows<OnNO2AmountChangeEventArgs>("NO2", [] { return OnNO2AmountChangeEventArgs::Create(1.0f); });
+    ExpectFactoryBorrows<OnNO2AmountChangeEventArgs>("NO2",
+                                                     [] { return OnNO2AmountChangeEventArgs::Create(1.0f); });
     ExpectFactoryBorrows<OnCarCollisionEnterEventArgs>(
         "collision", [] { return OnCarCollisionEnterEventArgs::Create(physics::Collision()); });
-    ExpectFactoryBorrows<OnCarTriggerEnterEventArgs>("trigger",
-                                                     [] { return OnCarTriggerEnterEventArgs::Create(nullptr); });
-    ExpectFactoryBorrows<OnPlayerEnterJumpingArea>("jumping area",
-                                                   [] { return OnPlayerEnterJumpingArea::Create(1.0f, 2.0f, 3.0f); });
-    ExpectFactoryBorrows<OnPlayerEnterDecelerationArea>("deceleration area",
-                                                        [] { return OnPlayerEnterDecelerationArea::Create(); });
-    ExpectFactoryBorrows<OnRaceStartEventArgs>("race start (Ceate)", [] { return OnRaceStartEventArgs::Ceate(); });
-    ExpectFactoryBorrows<OnCoinCountChangedEventArgs>("coins", [] { return OnCoinCountChangedEventArgs::Create(5); });
+    ExpectFactoryBorrows<OnCarTriggerEnterEventArgs>(
+        "trigger", [] { return OnCarTriggerEnterEventArgs::Create(nullptr); });
+    ExpectFactoryBorrows<OnPlayerEnterJumpingArea>(
+        "jumping area", [] { return OnPlayerEnterJumpingArea::Create(1.0f, 2.0f, 3.0f); });
+    ExpectFactoryBorrows<OnPlayerEnterDecelerationArea>(
+        "deceleration area", [] { return OnPlayerEnterDecelerationArea::Create(); });
+    ExpectFactoryBorrows<OnRaceStartEventArgs>("race start (Ceate)",
+                                               [] { return OnRaceStartEventArgs::Ceate(); });
+    ExpectFactoryBorrows<OnCoinCountChangedEventArgs>("coins",
+                                                      [] { return OnCoinCountChangedEventArgs::Create(5); });
     ExpectFactoryBorrows<OnPlayerUpgrade>("upgrade", [] { return OnPlayerUpgrade::Create(); });
-    ExpectFactoryBorrows<OnGameFocusChangedEventArgs>("focus", [] { return OnGameFocusChangedEventArgs::Create(true); });
-    ExpectFactoryBorrows<OnFormOpenedEventArgs>("form opened", [] { return OnFormOpenedEventArgs::Create(nullptr, 1); });
-    ExpectFactoryBorrows<OnFormClosedEventArgs>("form closed", [] { return OnFormClosedEventArgs::Create(1); });
+    ExpectFactoryBorrows<OnGameFocusChangedEventArgs>(
+        "focus", [] { return OnGameFocusChangedEventArgs::Create(true); });
+    ExpectFactoryBorrows<OnFormOpenedEventArgs>("form opened",
+                                                [] { return OnFormOpenedEventArgs::Create(nullptr, 1); });
+    ExpectFactoryBorrows<OnFormClosedEventArgs>("form closed",
+                                                [] { return OnFormClosedEventArgs::Create(1); });
     ExpectFactoryBorrows<OnQualityLevelChangedEventArgs>(
         "quality", [] { return OnQualityLevelChangedEventArgs::Create(1, nullptr); });
 }

@@ -1,7 +1,7 @@
+#include "game/util/CommonUtility.h"
 #include "game/core/CoroutineSystem.h"
 #include "game/core/SystemEntry.h"
 #include "game/entity/EntityComponentBase.h"
-#include "game/util/CommonUtility.h"
 #include "game/util/GameLayer.h"
 #include "game/util/GameLayerMask.h"
 #include "platform/app/IReference.h"
@@ -45,9 +45,9 @@ TEST_F(CommonUtilityTest, ScreenShapeAgainstTheNineBySixteenDesign) {
         math::Rect viewport;
     };
     const std::vector<Case> cases = {
-        {1080, 1920, false, 1.0f, {0.0f, 0.0f, 1.0f, 1.0f}},     // exactly 9:16
-        {1080, 2400, false, 1.0f, {0.0f, 0.0f, 1.0f, 1.0f}},     // taller
-        {1536, 2048, true, 0.75f, {0.125f, 0.0f, 0.75f, 1.0f}},  // a tablet: a centred column
+        {1080, 1920, false, 1.0f, {0.0f, 0.0f, 1.0f, 1.0f}},    // exactly 9:16
+        {1080, 2400, false, 1.0f, {0.0f, 0.0f, 1.0f, 1.0f}},    // taller
+        {1536, 2048, true, 0.75f, {0.125f, 0.0f, 0.75f, 1.0f}}, // a tablet: a centred column
         {1920, 1080, true, 0.31640625f, {0.341796875f, 0.0f, 0.31640625f, 1.0f}},
     };
     for (const Case& c : cases) {
@@ -75,9 +75,11 @@ TEST_F(CommonUtilityTest, ANotchIsASafeAreaSmallerThanTheScreen) {
 }
 
 TEST_F(CommonUtilityTest, PlaceSuffixes) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {1, "st"}, {2, "nd"}, {3, "rd"}, {4, "th"}, {11, "th"}, {12, "th"}, {21, "th"}, {22, "th"}, {0, "th"}, {-1, "th"}};
-    for (const auto& [place, suffix] : cases) EXPECT_EQ(CommonUtility::GetPlaceSuffix(place), suffix) << place;
+    const std::vector<std::pair<int, std::string>> cases = {{1, "st"},  {2, "nd"},  {3, "rd"},  {4, "th"},
+                                                            {11, "th"}, {12, "th"}, {21, "th"}, {22, "th"},
+                                                            {0, "th"},  {-1, "th"}};
+    for (const auto& [place, suffix] : cases)
+        EXPECT_EQ(CommonUtility::GetPlaceSuffix(place), suffix) << place;
 }
 
 TEST_F(CommonUtilityTest, CombineHashCodesWrapsLikeThirtyTwoBitArithmetic) {
@@ -90,7 +92,8 @@ TEST_F(CommonUtilityTest, CombineHashCodesWrapsLikeThirtyTwoBitArithmetic) {
 
 TEST_F(CommonUtilityTest, RandomBooleanGivesBothAnswers) {
     std::set<bool> seen;
-    for (int i = 0; i < 100; ++i) seen.insert(CommonUtility::RandomBoolean());
+    for (int i = 0; i < 100; ++i)
+        seen.insert(CommonUtility::RandomBoolean());
     EXPECT_EQ(seen.size(), 2u);
 }
 
@@ -114,7 +117,8 @@ TEST_F(CommonUtilityTest, ShuffleArrayPermutesOnlyFromTheStartIndexAndDrawsEvery
         ++orderings[{v[2], v[3], v[4]}];
     }
     EXPECT_EQ(orderings.size(), 6u); // all 3! orderings, the identity among them
-    for (const auto& [ordering, count] : orderings) EXPECT_NEAR(count, kRuns / 6, 120);
+    for (const auto& [ordering, count] : orderings)
+        EXPECT_NEAR(count, kRuns / 6, 120);
 }
 
 TEST_F(CommonUtilityTest, ShuffleArrayEdgeCasesChangeNothing) {

@@ -41,7 +41,8 @@ int CycleCount(const std::vector<int>& shuffled) {
     for (std::size_t start = 0; start < shuffled.size(); ++start) {
         if (seen[start]) continue;
         ++cycles;
-        for (std::size_t i = start; !seen[i]; i = static_cast<std::size_t>(shuffled[i])) seen[i] = true;
+        for (std::size_t i = start; !seen[i]; i = static_cast<std::size_t>(shuffled[i]))
+            seen[i] = true;
     }
     return cycles;
 }
@@ -50,7 +51,8 @@ TEST_F(ExtensionUtilityTest, ShuffleMovesEveryElementOfTheWholeList) {
     for (int run = 0; run < 300; ++run) {
         std::vector<int> v = {0, 1, 2, 3, 4, 5, 6};
         ExtensionUtility::Shuffle(v);
-        for (int i = 0; i < 7; ++i) EXPECT_NE(v[static_cast<std::size_t>(i)], i) << "run " << run;
+        for (int i = 0; i < 7; ++i)
+            EXPECT_NE(v[static_cast<std::size_t>(i)], i) << "run " << run;
         EXPECT_EQ(CycleCount(v), 1); // one cycle through every element
     }
     // For three elements only the two rotations can come out, about equally often.
@@ -62,7 +64,8 @@ TEST_F(ExtensionUtilityTest, ShuffleMovesEveryElementOfTheWholeList) {
         ++orderings[v];
     }
     EXPECT_EQ(orderings.size(), 2u);
-    for (const auto& [ordering, count] : orderings) EXPECT_NEAR(count, kRuns / 2, 150);
+    for (const auto& [ordering, count] : orderings)
+        EXPECT_NEAR(count, kRuns / 2, 150);
     EXPECT_EQ(orderings.count({1, 2, 0}) + orderings.count({2, 0, 1}), 2u);
 }
 
@@ -76,7 +79,8 @@ TEST_F(ExtensionUtilityTest, ShuffleCountLimitsTheStepsToTheFirstElements) {
         for (int run = 0; run < 100; ++run) {
             std::vector<int> v = {0, 1, 2, 3, 4};
             ExtensionUtility::Shuffle(v, c.shuffleCount);
-            for (int i = 0; i < c.steppedOver; ++i) EXPECT_NE(v[static_cast<std::size_t>(i)], i) << c.shuffleCount;
+            for (int i = 0; i < c.steppedOver; ++i)
+                EXPECT_NE(v[static_cast<std::size_t>(i)], i) << c.shuffleCount;
             if (c.steppedOver == 0) {
                 EXPECT_EQ(v, (std::vector<int>{0, 1, 2, 3, 4}));
             }
@@ -107,7 +111,8 @@ TEST_F(ExtensionUtilityTest, RangeFloatContainsBothEndsAndDrawsInside) {
     EXPECT_TRUE(range.Contain(4.0f));
     EXPECT_FALSE(range.Contain(1.999f));
     EXPECT_FALSE(range.Contain(4.001f));
-    for (int i = 0; i < 100; ++i) EXPECT_TRUE(range.Contain(range.RandomValue()));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(range.Contain(range.RandomValue()));
 }
 
 TEST_F(ExtensionUtilityTest, RangeAttributesAllowBothEndsAndLimitToThem) {
@@ -118,8 +123,11 @@ TEST_F(ExtensionUtilityTest, RangeAttributesAllowBothEndsAndLimitToThem) {
         bool allowed;
         float limited;
     };
-    for (const Case& c : std::vector<Case>{{0.5f, true, 0.5f}, {2.0f, true, 2.0f}, {1.0f, true, 1.0f},
-                                           {0.49f, false, 0.5f}, {2.01f, false, 2.0f}}) {
+    for (const Case& c : std::vector<Case>{{0.5f, true, 0.5f},
+                                           {2.0f, true, 2.0f},
+                                           {1.0f, true, 1.0f},
+                                           {0.49f, false, 0.5f},
+                                           {2.01f, false, 2.0f}}) {
         EXPECT_EQ(floats.Allows(c.value), c.allowed) << c.value;
         EXPECT_EQ(floats.Limit(c.value), c.limited) << c.value;
     }
@@ -137,7 +145,8 @@ TEST_F(ExtensionUtilityTest, RandomElement) {
     EXPECT_EQ(ExtensionUtility::RandomElement(one), 7);
     const std::vector<int> three = {4, 5, 6};
     std::set<int> seen;
-    for (int i = 0; i < 100; ++i) seen.insert(ExtensionUtility::RandomElement(three));
+    for (int i = 0; i < 100; ++i)
+        seen.insert(ExtensionUtility::RandomElement(three));
     EXPECT_EQ(seen, (std::set<int>{4, 5, 6}));
 }
 
@@ -155,7 +164,8 @@ TEST_F(ExtensionUtilityTest, UnixTimestampsAreWholeSecondsRoundedDown) {
         {sys_days{year{2020} / January / 1}, 1577836800.0},
         {sys_days{year{2024} / February / 29} + hours(12) + milliseconds(999), 1709208000.0},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExtensionUtility::ConvertToUnixTimestamp(c.at), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(ExtensionUtility::ConvertToUnixTimestamp(c.at), c.expected);
 }
 
 TEST_F(ExtensionUtilityTest, PathInSceneListsTheNamesFromTheRootEachFollowedByASlash) {
@@ -174,8 +184,11 @@ TEST_F(ExtensionUtilityTest, ResetTransformLocalHonoursEachIgnoreFlag) {
     const math::Vector3 position{1, 2, 3};
     const math::Quaternion rotation = math::Quaternion::Euler(10, 20, 30);
     const math::Vector3 scale{2, 2, 2};
-    for (const Case& c : std::vector<Case>{{false, false, false}, {true, false, false}, {false, true, false},
-                                           {false, false, true}, {true, true, true}}) {
+    for (const Case& c : std::vector<Case>{{false, false, false},
+                                           {true, false, false},
+                                           {false, true, false},
+                                           {false, false, true},
+                                           {true, true, true}}) {
         engine::Transform* t = engine::GameObject::Create("T", scene)->transform();
         t->SetLocalPosition(position);
         t->SetLocalRotation(rotation);
@@ -218,10 +231,12 @@ TEST_F(ExtensionUtilityTest, CreateHierarchyResetsEachCreatedObjectUnderAMovedRo
     engine::GameObject* root = engine::GameObject::Create("Root", scene);
     root->transform()->SetPosition({5, 0, 0});
     root->transform()->SetLocalScale({3, 3, 3});
-    engine::Transform* leaf = ExtensionUtility::CreateHierarchy(root->transform(), std::vector<std::string>{"A", "B"});
+    engine::Transform* leaf =
+        ExtensionUtility::CreateHierarchy(root->transform(), std::vector<std::string>{"A", "B"});
     EXPECT_EQ(leaf->localScale(), math::Vector3::one);
     EXPECT_EQ(leaf->position(), (math::Vector3{5, 0, 0}));
-    EXPECT_EQ(ExtensionUtility::CreateHierarchy(root->transform(), std::vector<std::string>{}), root->transform());
+    EXPECT_EQ(ExtensionUtility::CreateHierarchy(root->transform(), std::vector<std::string>{}),
+              root->transform());
 }
 
 struct Marker final : engine::Behaviour {};
@@ -288,9 +303,13 @@ TEST_F(ExtensionUtilityTest, AverageCenterPositionIsTheMeanOfTheBoundsCentres) {
     const std::vector<Case> cases = {
         {"two boxes", {{{0, 0, 0}, {0, 0, 0}, true}, {{4, 2, 0}, {0, 0, 0}, true}}, false, {2, 1, 0}},
         {"the bounds centre, not the object's position",
-         {{{2, 0, 0}, {0, 1, 0}, true}, {{0, 0, 0}, {0, 0, 0}, true}}, false, {1, 0.5f, 0}},
+         {{{2, 0, 0}, {0, 1, 0}, true}, {{0, 0, 0}, {0, 0, 0}, true}},
+         false,
+         {1, 0.5f, 0}},
         {"a disabled collider counts at its object's position",
-         {{{2, 0, 0}, {0, 1, 0}, false}, {{0, 0, 6}, {0, 0, 0}, true}}, false, {1, 0, 3}},
+         {{{2, 0, 0}, {0, 1, 0}, false}, {{0, 0, 6}, {0, 0, 0}, true}},
+         false,
+         {1, 0, 3}},
         {"null entries are skipped", {{{3, 3, 3}, {0, 0, 0}, true}}, true, {3, 3, 3}},
     };
     for (const Case& c : cases) {

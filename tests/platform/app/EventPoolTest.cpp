@@ -73,9 +73,7 @@ TEST(EventHandlerTest, HandlersOfTheSameMethodAndObjectCompareEqual) {
     EXPECT_TRUE(static_cast<bool>(Handler::Bind<&Listener::On>(&a)));
 }
 
-void FreeHandler(const void*, fw::GameEventArgs& e) {
-    static_cast<ProbeEvent&>(e).payload += 100;
-}
+void FreeHandler(const void*, fw::GameEventArgs& e) { static_cast<ProbeEvent&>(e).payload += 100; }
 void OtherFreeHandler(const void*, fw::GameEventArgs&) {}
 
 TEST(EventHandlerTest, FreeFunctionsCompareByFunction) {
@@ -186,7 +184,8 @@ TEST(EventPoolTest, AllowNoHandlerDropsTheEventSilentlyAndDefaultHandlerCatchesI
     EXPECT_EQ(log, (std::vector<std::string>{"default:8", "own:9"}));
     // A null default handler removes it.
     strict.SetDefaultHandler(Handler());
-    EXPECT_EQ(ThrownMessage([&] { strict.FireNow(nullptr, MakeEvent(3)); }), "Event '3' not allow no handler.");
+    EXPECT_EQ(ThrownMessage([&] { strict.FireNow(nullptr, MakeEvent(3)); }),
+              "Event '3' not allow no handler.");
 }
 
 TEST(EventPoolTest, CountsAndChecks) {
@@ -296,10 +295,16 @@ TEST(EventPoolTest, WithDuplicatesADeliveryOnlySkipsTheRemovedSubscription) {
         std::vector<std::string> secondDelivery;
     };
     const std::vector<Case> cases = {
-        {"a removes its own first subscription while running it", {'a', 'a', 'b'}, 'a',
-         {"a:1", "a:1", "b:1"}, {"a:2", "b:2"}},
-        {"b removes a's first subscription, which already ran", {'a', 'b', 'a'}, 'b',
-         {"a:1", "b:1", "a:1"}, {"b:2", "a:2"}},
+        {"a removes its own first subscription while running it",
+         {'a', 'a', 'b'},
+         'a',
+         {"a:1", "a:1", "b:1"},
+         {"a:2", "b:2"}},
+        {"b removes a's first subscription, which already ran",
+         {'a', 'b', 'a'},
+         'b',
+         {"a:1", "b:1", "a:1"},
+         {"b:2", "a:2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

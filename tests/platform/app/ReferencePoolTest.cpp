@@ -1,5 +1,5 @@
-#include "platform/app/FrameworkException.h"
 #include "platform/app/ReferencePool.h"
+#include "platform/app/FrameworkException.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,8 @@ TEST_F(ReferencePoolTest, AnObjectMadeWithNewJoinsThePoolOfItsClass) {
     const int usingBefore = fw::ReferencePool::GetInfo<Ticket>().usingReferenceCount;
     fw::ReferencePool::Release(plain);
     EXPECT_EQ(plain->seat, 0);
-    EXPECT_EQ(fw::ReferencePool::GetInfo<Ticket>().usingReferenceCount, usingBefore); // never counted as in use
+    EXPECT_EQ(fw::ReferencePool::GetInfo<Ticket>().usingReferenceCount,
+              usingBefore); // never counted as in use
     EXPECT_EQ(fw::ReferencePool::Acquire<Ticket>(), plain);
     fw::ReferencePool::Release(plain);
 }

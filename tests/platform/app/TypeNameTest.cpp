@@ -24,11 +24,11 @@ TEST(TypeNameTest, FullAndShortNames) {
     };
     const std::vector<Case> cases = {
         {fw::TypeName::Full<Holder>(), fw::TypeName::Short<Holder>(), "Outer::Inner::Holder", "Holder"},
-        {fw::TypeName::Full<Holder::Nested>(), fw::TypeName::Short<Holder::Nested>(), "Outer::Inner::Holder::Nested",
-         "Nested"},
+        {fw::TypeName::Full<Holder::Nested>(), fw::TypeName::Short<Holder::Nested>(),
+         "Outer::Inner::Holder::Nested", "Nested"},
         // Namespaces inside template arguments are kept.
-        {fw::TypeName::Full<Box<Holder>>(), fw::TypeName::Short<Box<Holder>>(), "Outer::Inner::Box<Outer::Inner::Holder>",
-         "Box<Outer::Inner::Holder>"},
+        {fw::TypeName::Full<Box<Holder>>(), fw::TypeName::Short<Box<Holder>>(),
+         "Outer::Inner::Box<Outer::Inner::Holder>", "Box<Outer::Inner::Holder>"},
         {fw::TypeName::Full<int>(), fw::TypeName::Short<int>(), "int", "int"},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,8 @@ TEST_F(ApplicationTest, FocusChangesReachActiveEnabledBehavioursOnly) {
     EXPECT_EQ(Journal::lines(), (Lines{"a:Focus(false)", "c:Focus(false)"}));
     Application::SetFocus(false);
     Application::SetFocus(true);
-    EXPECT_EQ(Journal::lines(), (Lines{"a:Focus(false)", "c:Focus(false)", "a:Focus(true)", "c:Focus(true)"}));
+    EXPECT_EQ(Journal::lines(),
+              (Lines{"a:Focus(false)", "c:Focus(false)", "a:Focus(true)", "c:Focus(true)"}));
 }
 
 TEST_F(ApplicationTest, FocusReachesEveryLoadedScene) {
@@ -147,7 +148,8 @@ protected:
     void SetUp() override {
         ApplicationTest::SetUp();
         scratch_ = fs::path(::testing::TempDir()) /
-                   ("gearrush-engine-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   ("gearrush-engine-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
     }
@@ -190,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DataPathCase{"ownVariableWins", "own/data", "xdg", "home", "own/data"},
                       DataPathCase{"xdgDataHome", std::nullopt, "xdg", "home", "xdg/gearrush"},
                       DataPathCase{"emptyOwnVariableIsUnset", "=", "xdg", "home", "xdg/gearrush"},
-                      DataPathCase{"homeFallback", std::nullopt, std::nullopt, "home", "home/.local/share/gearrush"},
+                      DataPathCase{"homeFallback", std::nullopt, std::nullopt, "home",
+                                   "home/.local/share/gearrush"},
                       DataPathCase{"relativeXdgIsIgnored", std::nullopt, "=relative/dir", "home",
                                    "home/.local/share/gearrush"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -246,11 +249,14 @@ TEST_F(DeviceIdTest, IsStableHexAndHidesTheMachineId) {
 
 TEST_F(DeviceIdTest, IsTheHashOfAppIdAndMachineId) {
     const std::string machine = WriteFile("machine-id", "0123456789abcdef0123456789abcdef\n");
-    EXPECT_EQ(Application::DeviceIdentifierFrom({machine}, "com.gearrush.game"), "b0fa90d6303fbd3164f191c78ae545d8");
-    EXPECT_EQ(Application::DeviceIdentifierFrom({machine}, "com.example.other"), "9886d8b4db53433ac4e85c258206ccbb")
+    EXPECT_EQ(Application::DeviceIdentifierFrom({machine}, "com.gearrush.game"),
+              "b0fa90d6303fbd3164f191c78ae545d8");
+    EXPECT_EQ(Application::DeviceIdentifierFrom({machine}, "com.example.other"),
+              "9886d8b4db53433ac4e85c258206ccbb")
         << "another app on the same device sees another id";
     const std::string upper = WriteFile("upper", "0123456789ABCDEF0123456789ABCDEF");
-    EXPECT_EQ(Application::DeviceIdentifierFrom({upper}, "com.gearrush.game"), "b0fa90d6303fbd3164f191c78ae545d8");
+    EXPECT_EQ(Application::DeviceIdentifierFrom({upper}, "com.gearrush.game"),
+              "b0fa90d6303fbd3164f191c78ae545d8");
 }
 
 TEST_F(DeviceIdTest, FirstFileHoldingAnIdWinsAndNoneGivesTheUnknownId) {
@@ -267,7 +273,8 @@ TEST_F(DeviceIdTest, FirstFileHoldingAnIdWinsAndNoneGivesTheUnknownId) {
               "b0fa90d6303fbd3164f191c78ae545d8");
     EXPECT_EQ(Application::DeviceIdentifierFrom({missing, empty, placeholder}, "com.gearrush.game"),
               Application::kUnknownDeviceIdentifier);
-    EXPECT_EQ(Application::DeviceIdentifierFrom({}, "com.gearrush.game"), Application::kUnknownDeviceIdentifier);
+    EXPECT_EQ(Application::DeviceIdentifierFrom({}, "com.gearrush.game"),
+              Application::kUnknownDeviceIdentifier);
     EXPECT_TRUE(Is32LowerHex(std::string(Application::kUnknownDeviceIdentifier)));
 }
 

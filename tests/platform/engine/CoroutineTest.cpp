@@ -38,7 +38,8 @@ IEnumerator WaitThenMark(float seconds, bool realtime, std::int64_t* resumedAt) 
 
 IEnumerator Child(std::string name, int yields) {
     Journal::Add(name + ":begin@" + std::to_string(Time::frameCount()));
-    for (int i = 0; i < yields; ++i) co_yield nullptr;
+    for (int i = 0; i < yields; ++i)
+        co_yield nullptr;
     Journal::Add(name + ":end@" + std::to_string(Time::frameCount()));
 }
 
@@ -54,7 +55,8 @@ IEnumerator Grandparent() {
 }
 
 IEnumerator Throwing(int yieldsFirst) {
-    for (int i = 0; i < yieldsFirst; ++i) co_yield nullptr;
+    for (int i = 0; i < yieldsFirst; ++i)
+        co_yield nullptr;
     throw std::runtime_error("routine failed");
 }
 
@@ -96,17 +98,21 @@ TEST_F(CoroutineTest, RunsToTheFirstYieldAtOnceAndYieldNullResumesNextFrame) {
 }
 
 // Wherever in the frame a routine starts, its first `yield null` waits for the next frame.
-class StartedDuring : public CoroutineTest, public ::testing::WithParamInterface<engine::PlayerLoop::Phase> {};
+class StartedDuring : public CoroutineTest,
+                      public ::testing::WithParamInterface<engine::PlayerLoop::Phase> {};
 
 TEST_P(StartedDuring, YieldNullStillWaitsForTheNextFrame) {
     engine::Behaviour* host = NewHost();
     Frames_ steps;
     bool started = false;
-    Hook(GetParam(), [&] {
-        if (started) return;
-        started = true;
-        host->StartCoroutine(CountFrames(&steps, 2));
-    }, 100); // after the routine runner
+    Hook(
+        GetParam(),
+        [&] {
+            if (started) return;
+            started = true;
+            host->StartCoroutine(CountFrames(&steps, 2));
+        },
+        100); // after the routine runner
     Frame(0.02f);
     EXPECT_EQ(steps, (Frames_{1}));
     Frame(0.02f);
@@ -116,7 +122,8 @@ TEST_P(StartedDuring, YieldNullStillWaitsForTheNextFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, StartedDuring,
-                         ::testing::Values(engine::PlayerLoop::Phase::FixedUpdate, engine::PlayerLoop::Phase::Update,
+                         ::testing::Values(engine::PlayerLoop::Phase::FixedUpdate,
+                                           engine::PlayerLoop::Phase::Update,
                                            engine::PlayerLoop::Phase::UpdateRoutines,
                                            engine::PlayerLoop::Phase::LateUpdate));
 
@@ -151,7 +158,8 @@ TEST_P(WaitForSecondsTest, ResumesAfterScaledOrRealTime) {
     Time::SetTimeScale(c.timeScale);
     std::int64_t resumedAt = -1;
     NewHost()->StartCoroutine(WaitThenMark(c.seconds, c.realtime, &resumedAt));
-    for (int i = 0; i < 600 && resumedAt < 0; ++i) Frame();
+    for (int i = 0; i < 600 && resumedAt < 0; ++i)
+        Frame();
     if (c.expectedFrame < 0) {
         EXPECT_EQ(resumedAt, -1);
     } else {
@@ -239,8 +247,8 @@ TEST_F(CoroutineTest, NestingGoesSeveralLevelsDeepAndAChildWithoutYieldsReturnsA
                                                           "parent:after@1", "grandparent:after@1"}));
     Journal::Clear();
     NewHost("h2")->StartCoroutine(Parent(0));
-    EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"parent:begin@1", "child:begin@1", "child:end@1",
-                                                          "parent:after@1"}));
+    EXPECT_EQ(Journal::lines(),
+              (std::vector<std::string>{"parent:begin@1", "child:begin@1", "child:end@1", "parent:after@1"}));
 }
 
 // A routine waiting on another one continues in the frame that one ends, whichever started first.
@@ -413,10 +421,12 @@ engine::GameObject* ParentOf(engine::Behaviour* h) { return h->transform()->pare
 INSTANTIATE_TEST_SUITE_P(
     Ends, HostEnd,
     ::testing::Values(
-        HostEndCase{"destroyGameObject", [](engine::Behaviour* h) { engine::Object::Destroy(h->gameObject()); }, 2},
+        HostEndCase{"destroyGameObject",
+                    [](engine::Behaviour* h) { engine::Object::Destroy(h->gameObject()); }, 2},
         HostEndCase{"destroyComponent", [](engine::Behaviour* h) { engine::Object::Destroy(h); }, 2},
         HostEndCase{"destroyParent", [](engine::Behaviour* h) { engine::Object::Destroy(ParentOf(h)); }, 2},
-        HostEndCase{"deactivateGameObject", [](engine::Behaviour* h) { h->gameObject()->SetActive(false); }, 1},
+        HostEndCase{"deactivateGameObject", [](engine::Behaviour* h) { h->gameObject()->SetActive(false); },
+                    1},
         HostEndCase{"deactivateParent", [](engine::Behaviour* h) { ParentOf(h)->SetActive(false); }, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -75,16 +75,19 @@ private:
     std::string label_;
 };
 
-inline ::testing::AssertionResult Near(const math::Vector3& actual, const math::Vector3& expected, float tolerance = 1e-4f) {
+inline ::testing::AssertionResult Near(const math::Vector3& actual, const math::Vector3& expected,
+                                       float tolerance = 1e-4f) {
     const float d = std::max({std::fabs(actual.x - expected.x), std::fabs(actual.y - expected.y),
                               std::fabs(actual.z - expected.z)});
     if (d <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not near ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not near (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // Same rotation (q and -q are the same rotation).
-inline ::testing::AssertionResult SameRotation(const math::Quaternion& actual, const math::Quaternion& expected,
+inline ::testing::AssertionResult SameRotation(const math::Quaternion& actual,
+                                               const math::Quaternion& expected,
                                                float toleranceDegrees = 0.01f) {
     const float angle = math::Quaternion::Angle(actual, expected);
     if (angle <= toleranceDegrees) return ::testing::AssertionSuccess();
@@ -104,7 +107,8 @@ protected:
     }
     void TearDown() override {
         engine::Runtime::Reset();
-        for (auto id : hooks_) engine::PlayerLoop::RemoveHook(id);
+        for (auto id : hooks_)
+            engine::PlayerLoop::RemoveHook(id);
         engine::Debug::RemoveSink(sink_);
         engine::Time::SetTimeScale(1.0f);
     }

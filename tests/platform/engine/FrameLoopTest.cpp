@@ -14,25 +14,33 @@ using Phase = PlayerLoop::Phase;
 class FrameLoopTest : public EngineTest {};
 
 TEST_F(FrameLoopTest, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
-    const std::pair<Phase, const char*> phases[] = {
-        {Phase::FixedUpdate, "FixedUpdate"}, {Phase::PhysicsStep, "PhysicsStep"},
-        {Phase::PhysicsCallbacks, "PhysicsCallbacks"}, {Phase::Update, "Update"},
-        {Phase::UpdateRoutines, "UpdateRoutines"}, {Phase::UpdateTasks, "UpdateTasks"},
-        {Phase::LateUpdate, "LateUpdate"}, {Phase::LateTweens, "LateTweens"},
-        {Phase::CameraBrain, "CameraBrain"}, {Phase::LastTasks, "LastTasks"},
-        {Phase::Render, "Render"}, {Phase::EndOfFrame, "EndOfFrame"}};
+    const std::pair<Phase, const char*> phases[] = {{Phase::FixedUpdate, "FixedUpdate"},
+                                                    {Phase::PhysicsStep, "PhysicsStep"},
+                                                    {Phase::PhysicsCallbacks, "PhysicsCallbacks"},
+                                                    {Phase::Update, "Update"},
+                                                    {Phase::UpdateRoutines, "UpdateRoutines"},
+                                                    {Phase::UpdateTasks, "UpdateTasks"},
+                                                    {Phase::LateUpdate, "LateUpdate"},
+                                                    {Phase::LateTweens, "LateTweens"},
+                                                    {Phase::CameraBrain, "CameraBrain"},
+                                                    {Phase::LastTasks, "LastTasks"},
+                                                    {Phase::Render, "Render"},
+                                                    {Phase::EndOfFrame, "EndOfFrame"}};
     // Added in reverse, so only the loop's own order can put them right.
-    for (auto it = std::rbegin(phases); it != std::rend(phases); ++it) JournalHook(it->first, it->second);
+    for (auto it = std::rbegin(phases); it != std::rend(phases); ++it)
+        JournalHook(it->first, it->second);
     Make("go")->AddComponent<Recorder>("b");
     ASSERT_EQ(Journal::lines(), (std::vector<std::string>{"b:Awake", "b:OnEnable"}));
     Journal::Clear();
 
     Frame(0.02f); // exactly one fixed step
     const std::vector<std::string> expected = {
-        "b:Start",          "b:FixedUpdate",     "hook:FixedUpdate", "hook:PhysicsStep",
-        "hook:PhysicsCallbacks", "b:Update",     "hook:Update",      "hook:UpdateRoutines",
-        "hook:UpdateTasks", "b:LateUpdate",      "hook:LateUpdate",  "hook:LateTweens",
-        "hook:CameraBrain", "hook:LastTasks",    "hook:Render",      "hook:EndOfFrame"};
+        "b:Start",          "b:FixedUpdate",         "hook:FixedUpdate",
+        "hook:PhysicsStep", "hook:PhysicsCallbacks", "b:Update",
+        "hook:Update",      "hook:UpdateRoutines",   "hook:UpdateTasks",
+        "b:LateUpdate",     "hook:LateUpdate",       "hook:LateTweens",
+        "hook:CameraBrain", "hook:LastTasks",        "hook:Render",
+        "hook:EndOfFrame"};
     EXPECT_EQ(Journal::lines(), expected);
 
     Journal::Clear();
@@ -47,15 +55,19 @@ TEST_F(FrameLoopTest, EveryFixedStepRunsItsThreePhasesTogether) {
     JournalHook(Phase::PhysicsCallbacks, "C");
     JournalHook(Phase::Update, "U");
     Frame(0.065f); // three steps, then the Update phase
-    EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"hook:F", "hook:P", "hook:C", "hook:F", "hook:P", "hook:C",
-                                                          "hook:F", "hook:P", "hook:C", "hook:U"}));
+    EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"hook:F", "hook:P", "hook:C", "hook:F", "hook:P",
+                                                          "hook:C", "hook:F", "hook:P", "hook:C", "hook:U"}));
 }
 
 TEST_F(FrameLoopTest, HooksOfOnePhaseRunByOrderThenByAddition) {
-    Hook(Phase::Update, [] { Journal::Add("late-10"); }, 10);
-    Hook(Phase::Update, [] { Journal::Add("first-0"); }, 0);
-    Hook(Phase::Update, [] { Journal::Add("early--5"); }, -5);
-    Hook(Phase::Update, [] { Journal::Add("second-0"); }, 0);
+    Hook(
+        Phase::Update, [] { Journal::Add("late-10"); }, 10);
+    Hook(
+        Phase::Update, [] { Journal::Add("first-0"); }, 0);
+    Hook(
+        Phase::Update, [] { Journal::Add("early--5"); }, -5);
+    Hook(
+        Phase::Update, [] { Journal::Add("second-0"); }, 0);
     Frame();
     EXPECT_EQ(Journal::lines(), (std::vector<std::string>{"early--5", "first-0", "second-0", "late-10"}));
 }
@@ -139,16 +151,15 @@ TEST_P(FixedStepCount, MatchesScaledTimeOverFixedDeltaTime) {
     EXPECT_EQ(steps, c.expectedSteps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TimeScales, FixedStepCount,
-    ::testing::Values(FixedStepCase{"scale1_60fps_3s", 1.0f, 1.0f / 60.0f, 180, 150},
-                      FixedStepCase{"scale1_20fps_3s", 1.0f, 0.05f, 60, 150},
-                      FixedStepCase{"scale1_144fps_2s", 1.0f, 1.0f / 144.0f, 288, 100},
-                      FixedStepCase{"scale02_60fps_3s", 0.2f, 1.0f / 60.0f, 180, 30},
-                      FixedStepCase{"scale02_20fps_3s", 0.2f, 0.05f, 60, 30},
-                      FixedStepCase{"scale0_60fps_3s", 0.0f, 1.0f / 60.0f, 180, 0},
-                      FixedStepCase{"scale0_20fps_3s", 0.0f, 0.05f, 60, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TimeScales, FixedStepCount,
+                         ::testing::Values(FixedStepCase{"scale1_60fps_3s", 1.0f, 1.0f / 60.0f, 180, 150},
+                                           FixedStepCase{"scale1_20fps_3s", 1.0f, 0.05f, 60, 150},
+                                           FixedStepCase{"scale1_144fps_2s", 1.0f, 1.0f / 144.0f, 288, 100},
+                                           FixedStepCase{"scale02_60fps_3s", 0.2f, 1.0f / 60.0f, 180, 30},
+                                           FixedStepCase{"scale02_20fps_3s", 0.2f, 0.05f, 60, 30},
+                                           FixedStepCase{"scale0_60fps_3s", 0.0f, 1.0f / 60.0f, 180, 0},
+                                           FixedStepCase{"scale0_20fps_3s", 0.0f, 0.05f, 60, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameLoopTest, FixedStepsPerFrameAtTimeScaleOne) {
     // 0.05 s frames hold 2.5 steps: the accumulator alternates 2 and 3.
@@ -235,7 +246,8 @@ TEST_F(FrameLoopTest, NegativeTimeScaleIsFrozen) {
 TEST_F(FrameLoopTest, BrokenFrameTimesCountAsNoTime) {
     int steps = 0;
     Hook(Phase::PhysicsStep, [&] { ++steps; });
-    for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) Frame(bad);
+    for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        Frame(bad);
     EXPECT_EQ(Time::frameCount(), 3);
     EXPECT_EQ(Time::timeAsDouble(), 0.0);
     EXPECT_EQ(Time::realtimeAsDouble(), 0.0);
@@ -279,7 +291,8 @@ TEST_P(ThrowingCallback, IsLoggedAndStopsNothingElse) {
     EXPECT_FALSE(PlayerLoop::InFrame());
 }
 
-INSTANTIATE_TEST_SUITE_P(Callbacks, ThrowingCallback, ::testing::Values("Start", "FixedUpdate", "Update", "LateUpdate"),
+INSTANTIATE_TEST_SUITE_P(Callbacks, ThrowingCallback,
+                         ::testing::Values("Start", "FixedUpdate", "Update", "LateUpdate"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_F(FrameLoopTest, ThrowingHookIsLoggedAndLaterHooksRun) {

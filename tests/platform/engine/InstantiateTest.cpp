@@ -13,11 +13,11 @@ using engine::Transform;
 // A component that points at other objects, with its references listed for the visitors.
 class Launcher : public engine::Behaviour {
 public:
-    Ref<Transform> muzzle;        // inside the tree
-    Ref<Transform> world;         // outside the tree
-    Ref<GameObject> barrel;       // inside, as a GameObject
-    Ref<Recorder> sound;          // inside, as a component
-    Ref<Transform> unlisted;      // inside, but not listed: copied as it is
+    Ref<Transform> muzzle;   // inside the tree
+    Ref<Transform> world;    // outside the tree
+    Ref<GameObject> barrel;  // inside, as a GameObject
+    Ref<Recorder> sound;     // inside, as a component
+    Ref<Transform> unlisted; // inside, but not listed: copied as it is
     int shots = 3;
 
     bool muzzleInOwnTreeAtAwake = false;

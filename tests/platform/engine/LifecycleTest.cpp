@@ -144,7 +144,8 @@ TEST_F(LifecycleTest, BehaviourAddedDuringAFixedStepStartsAndUpdatesThatFrame) {
 }
 
 TEST_F(LifecycleTest, UpdatesFollowRegistrationOrder) {
-    for (const char* label : {"c", "a", "b"}) Make(label)->AddComponent<Recorder>(label);
+    for (const char* label : {"c", "a", "b"})
+        Make(label)->AddComponent<Recorder>(label);
     Journal::Clear();
     Frame(0.01f);
     EXPECT_EQ(Journal::With("c:U").size() + Journal::With("a:U").size() + Journal::With("b:U").size(), 3u);
@@ -216,9 +217,8 @@ TEST_F(DestroyTest, ObjectStaysAliveUntilTheEndOfTheFrameThenEveryRefReadsNull) 
 
     bool aliveAtEndOfFrame = false;
     Hook(engine::PlayerLoop::Phase::Update, [&] { Object::Destroy(rootRef.get()); });
-    Hook(engine::PlayerLoop::Phase::EndOfFrame, [&] {
-        aliveAtEndOfFrame = rootRef && childRef && recRef && rootRef->IsDestroying();
-    });
+    Hook(engine::PlayerLoop::Phase::EndOfFrame,
+         [&] { aliveAtEndOfFrame = rootRef && childRef && recRef && rootRef->IsDestroying(); });
     Frame();
     EXPECT_TRUE(aliveAtEndOfFrame);
     EXPECT_FALSE(rootRef);
@@ -256,8 +256,8 @@ TEST_F(DestroyTest, DestroyingAComponentLeavesItsGameObject) {
     Frame(0.01f);
     EXPECT_FALSE(ref);
     EXPECT_EQ(go->components().size(), 1u);
-    EXPECT_EQ(Journal::With("r:"), (Lines{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate", "r:OnDisable",
-                                          "r:OnDestroy"}));
+    EXPECT_EQ(Journal::With("r:"), (Lines{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate",
+                                          "r:OnDisable", "r:OnDestroy"}));
 }
 
 TEST_F(DestroyTest, NeverActivatedBehaviourGetsNoDestroyCallbacks) {
@@ -408,7 +408,8 @@ TEST_F(DestroyTest, RefCopiesAndMovesAllReadNullAfterRelease) {
     Ref<Object> base = a;
     EXPECT_EQ(d, go);
     Object::DestroyImmediate(go);
-    for (const Ref<GameObject>* r : {&a, &c, &d}) EXPECT_EQ(r->get(), nullptr);
+    for (const Ref<GameObject>* r : {&a, &c, &d})
+        EXPECT_EQ(r->get(), nullptr);
     EXPECT_FALSE(base);
 }
 

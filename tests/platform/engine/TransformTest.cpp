@@ -76,7 +76,8 @@ TEST_P(Reparent, KeepsWorldOrLocalPose) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Reparent,
     ::testing::Values(
-        ReparentCase{"rootToRotatedScaledKeepWorld", Holder::Root, Holder::P, true, {1, 2, 3}, {-1.5f, 1, -4.5f}},
+        ReparentCase{
+            "rootToRotatedScaledKeepWorld", Holder::Root, Holder::P, true, {1, 2, 3}, {-1.5f, 1, -4.5f}},
         ReparentCase{"rootToRotatedScaledKeepLocal", Holder::Root, Holder::P, false, {16, 4, -2}, {1, 2, 3}},
         ReparentCase{"rotatedScaledToRootKeepWorld", Holder::P, Holder::Root, true, {16, 4, -2}, {16, 4, -2}},
         ReparentCase{"rotatedScaledToRootKeepLocal", Holder::P, Holder::Root, false, {1, 2, 3}, {1, 2, 3}},
@@ -91,7 +92,8 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldRotationAndScaleUnderARotatedScale
     Transform* child = Make("child")->transform();
     child->SetRotation(Quaternion::Euler(0, 0, 30));
     child->SetParent(p, true);
-    EXPECT_TRUE(SameRotation(child->localRotation(), Quaternion::Euler(0, -90, 0) * Quaternion::Euler(0, 0, 30)));
+    EXPECT_TRUE(
+        SameRotation(child->localRotation(), Quaternion::Euler(0, -90, 0) * Quaternion::Euler(0, 0, 30)));
     EXPECT_TRUE(Near(child->localScale(), {0.5f, 0.5f, 0.5f}));
     EXPECT_TRUE(Near(child->lossyScale(), {1, 1, 1}));
 }
@@ -134,7 +136,8 @@ TEST_F(TransformTest, WorldAndLocalConversions) {
 TEST_F(TransformTest, RotateInSelfAndWorldSpace) {
     Transform* a = Make("a")->transform();
     Transform* b = Make("b")->transform();
-    for (Transform* t : {a, b}) t->SetEulerAngles({90, 0, 0}); // forward now points down
+    for (Transform* t : {a, b})
+        t->SetEulerAngles({90, 0, 0});              // forward now points down
     a->Rotate({0, 90, 0}, Transform::Space::Self);  // about its own up, which is world +Z
     b->Rotate({0, 90, 0}, Transform::Space::World); // about world up: pointing down stays
     EXPECT_TRUE(Near(a->forward(), {1, 0, 0}));
@@ -174,12 +177,14 @@ TEST_P(LookAt, PointsForwardAtTheTargetWithUpTowardsWorldUp) {
 constexpr float kHalfRoot2 = 0.70710678f;
 INSTANTIATE_TEST_SUITE_P(
     Targets, LookAt,
-    ::testing::Values(LookAtCase{"ahead", {0, 0, 0}, {0, 0, 5}, {0, 0, 1}, {0, 1, 0}},
-                      LookAtCase{"right", {0, 0, 0}, {5, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-                      LookAtCase{"behind", {0, 0, 0}, {0, 0, -5}, {0, 0, -1}, {0, 1, 0}},
-                      LookAtCase{"diagonal", {1, 0, 1}, {4, 0, 5}, {0.6f, 0, 0.8f}, {0, 1, 0}},
-                      LookAtCase{"upwards", {0, 0, 0}, {0, 5, 5}, {0, kHalfRoot2, kHalfRoot2}, {0, kHalfRoot2, -kHalfRoot2}},
-                      LookAtCase{"ontoItself", {1, 1, 1}, {1, 1, 1}, {0, 0, 1}, {0, 1, 0}}),
+    ::testing::Values(
+        LookAtCase{"ahead", {0, 0, 0}, {0, 0, 5}, {0, 0, 1}, {0, 1, 0}},
+        LookAtCase{"right", {0, 0, 0}, {5, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        LookAtCase{"behind", {0, 0, 0}, {0, 0, -5}, {0, 0, -1}, {0, 1, 0}},
+        LookAtCase{"diagonal", {1, 0, 1}, {4, 0, 5}, {0.6f, 0, 0.8f}, {0, 1, 0}},
+        LookAtCase{
+            "upwards", {0, 0, 0}, {0, 5, 5}, {0, kHalfRoot2, kHalfRoot2}, {0, kHalfRoot2, -kHalfRoot2}},
+        LookAtCase{"ontoItself", {1, 1, 1}, {1, 1, 1}, {0, 0, 1}, {0, 1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransformTest, LookAtATransformUsesItsWorldPosition) {

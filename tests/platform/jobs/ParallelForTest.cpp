@@ -25,12 +25,14 @@ struct Case {
 };
 
 TEST_F(ParallelForTest, EveryIndexRunsExactlyOnce) {
-    const Case cases[] = {{0, 8}, {1, 8}, {7, 8}, {8, 8}, {9, 8}, {1000, 1}, {1000, 7}, {100000, 64}, {25, 0}, {25, -3}};
+    const Case cases[] = {{0, 8},    {1, 8},    {7, 8},       {8, 8},  {9, 8},
+                          {1000, 1}, {1000, 7}, {100000, 64}, {25, 0}, {25, -3}};
     for (const Case& c : cases) {
         std::vector<std::atomic<int>> hits(static_cast<std::size_t>(c.count));
         jobs::ParallelFor(c.count, c.batch, [&](int i) { hits[static_cast<std::size_t>(i)].fetch_add(1); });
         for (int i = 0; i < c.count; ++i)
-            ASSERT_EQ(hits[static_cast<std::size_t>(i)].load(), 1) << "index " << i << " of " << c.count << ", batch " << c.batch;
+            ASSERT_EQ(hits[static_cast<std::size_t>(i)].load(), 1)
+                << "index " << i << " of " << c.count << ", batch " << c.batch;
     }
 }
 
@@ -48,8 +50,10 @@ TEST_F(ParallelForTest, BatchesHoldExactlyTheBatchSizeAndTileTheRange) {
         for (std::size_t k = 0; k < ranges.size(); ++k) {
             EXPECT_EQ(ranges[k].first, next) << "count " << c.count << " batch " << c.batch;
             const int size = ranges[k].second - ranges[k].first;
-            if (k + 1 < ranges.size()) EXPECT_EQ(size, c.batch);
-            else EXPECT_EQ(size, c.count - c.batch * static_cast<int>(ranges.size() - 1));
+            if (k + 1 < ranges.size())
+                EXPECT_EQ(size, c.batch);
+            else
+                EXPECT_EQ(size, c.count - c.batch * static_cast<int>(ranges.size() - 1));
             next = ranges[k].second;
         }
         EXPECT_EQ(next, c.count);
@@ -85,9 +89,10 @@ TEST_F(ParallelForTest, UsesSeveralThreadsUnlessCappedToOne) {
 }
 
 TEST_F(ParallelForTest, AnExceptionReachesTheCaller) {
-    EXPECT_THROW(jobs::ParallelFor(1000, 10, [](int i) {
-                     if (i == 537) throw std::runtime_error("bad index");
-                 }),
+    EXPECT_THROW(jobs::ParallelFor(1000, 10,
+                                   [](int i) {
+                                       if (i == 537) throw std::runtime_error("bad index");
+                                   }),
                  std::runtime_error);
 }
 

@@ -23,8 +23,22 @@ TEST_F(ColliderTest, BoundsFollowCentreSizeScaleAndRotation) {
     };
     const Case cases[] = {
         {"plain", {1, 2, 3}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {2, 4, 6}, {0, 0, 0}, {2, 4, 6}},
-        {"centre and scale", {0, 0, 0}, {0, 0, 0}, {2, 1, 1}, {1, 0, 0}, {1, 1, 1}, {1, -0.5f, -0.5f}, {3, 0.5f, 0.5f}},
-        {"turned a quarter about Y", {0, 0, 0}, {0, 90, 0}, {1, 1, 1}, {0, 0, 0}, {2, 1, 4}, {-2, -0.5f, -1}, {2, 0.5f, 1}},
+        {"centre and scale",
+         {0, 0, 0},
+         {0, 0, 0},
+         {2, 1, 1},
+         {1, 0, 0},
+         {1, 1, 1},
+         {1, -0.5f, -0.5f},
+         {3, 0.5f, 0.5f}},
+        {"turned a quarter about Y",
+         {0, 0, 0},
+         {0, 90, 0},
+         {1, 1, 1},
+         {0, 0, 0},
+         {2, 1, 4},
+         {-2, -0.5f, -1},
+         {2, 0.5f, 1}},
         {"negative size", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {-2, 2, 2}, {-1, -1, -1}, {1, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -146,7 +160,8 @@ TEST_F(ColliderTest, MeshOnABodyCollidesAsItsConvexHull) {
     part->transform()->SetPosition(Vector3{0, 3, 0});
     // A unit cube as eight corners and twelve triangles.
     std::vector<Vector3> v;
-    for (int i = 0; i < 8; ++i) v.push_back(Vector3{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    for (int i = 0; i < 8; ++i)
+        v.push_back(Vector3{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
     const std::vector<int> t = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
                                 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
     part->AddComponent<MeshCollider>()->SetMesh(v, t);

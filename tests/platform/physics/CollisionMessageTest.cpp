@@ -240,7 +240,8 @@ TEST_F(CollisionMessageTest, QueriesFromInsideACallbackSeeTheSteppedWorld) {
         void OnCollisionEnter(const physics::Collision& c) override {
             Listener::OnCollisionEnter(c);
             physics::RaycastHit hit;
-            if (physics::Physics::Raycast(transform()->position() + Vector3{0, 5, 0}, Vector3::down, hit)) seenY = hit.point.y;
+            if (physics::Physics::Raycast(transform()->position() + Vector3{0, 5, 0}, Vector3::down, hit))
+                seenY = hit.point.y;
         }
     };
     Rigidbody* box = DynamicBox("box", Vector3{0, 1.3f, 0});

@@ -45,7 +45,8 @@ public:
     std::vector<Entry> log;
 
     int Count(const std::string& kind) const {
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const Entry& e) { return e.kind == kind; }));
+        return static_cast<int>(
+            std::count_if(log.begin(), log.end(), [&](const Entry& e) { return e.kind == kind; }));
     }
     const Entry* First(const std::string& kind) const {
         for (const Entry& e : log)
@@ -53,8 +54,12 @@ public:
         return nullptr;
     }
 
-    void OnCollisionEnter(const physics::Collision& c) override { log.push_back({"CollisionEnter", c.collider(), c}); }
-    void OnCollisionExit(const physics::Collision& c) override { log.push_back({"CollisionExit", c.collider(), c}); }
+    void OnCollisionEnter(const physics::Collision& c) override {
+        log.push_back({"CollisionEnter", c.collider(), c});
+    }
+    void OnCollisionExit(const physics::Collision& c) override {
+        log.push_back({"CollisionExit", c.collider(), c});
+    }
     void OnTriggerEnter(physics::Collider* other) override { log.push_back({"TriggerEnter", other, {}}); }
     void OnTriggerExit(physics::Collider* other) override { log.push_back({"TriggerExit", other, {}}); }
 };
@@ -71,12 +76,13 @@ protected:
     static constexpr float kStep = 0.02f;
     // One frame holding exactly one fixed step.
     static void Step(int steps = 1) {
-        for (int i = 0; i < steps; ++i) engine::PlayerLoop::RunFrame(kStep);
+        for (int i = 0; i < steps; ++i)
+            engine::PlayerLoop::RunFrame(kStep);
     }
 
     // A static box of the given full size.
-    static physics::BoxCollider* StaticBox(const std::string& name, const Vector3& center, const Vector3& size,
-                                           int layer = 0) {
+    static physics::BoxCollider* StaticBox(const std::string& name, const Vector3& center,
+                                           const Vector3& size, int layer = 0) {
         engine::GameObject* go = engine::GameObject::Create(name);
         go->transform()->SetPosition(center);
         go->SetLayer(layer);
@@ -95,7 +101,6 @@ protected:
         rb->SetMass(mass);
         return rb;
     }
-
 };
 
 } // namespace physicstest

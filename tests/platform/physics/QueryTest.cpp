@@ -53,27 +53,31 @@ TEST_F(QueryTest, RaycastHonoursLayerMasksTriggersAndLength) {
     };
     const float unlimited = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {"all layers skip the trigger", LayerMask::AllLayers, QueryTriggerInteraction::UseGlobal, unlimited, false, Expect::Car},
+        {"all layers skip the trigger", LayerMask::AllLayers, QueryTriggerInteraction::UseGlobal, unlimited,
+         false, Expect::Car},
         {"road only", 1 << kRoad, QueryTriggerInteraction::UseGlobal, 100.0f, false, Expect::Road},
         {"car only", 1 << kCar, QueryTriggerInteraction::Ignore, 100.0f, false, Expect::Car},
         {"nothing in the mask", 1 << 12, QueryTriggerInteraction::Collide, 100.0f, false, Expect::Nothing},
-        {"triggers when asked", LayerMask::AllLayers, QueryTriggerInteraction::Collide, 100.0f, false, Expect::Trigger},
-        {"triggers by the global setting", LayerMask::AllLayers, QueryTriggerInteraction::UseGlobal, 100.0f, true,
+        {"triggers when asked", LayerMask::AllLayers, QueryTriggerInteraction::Collide, 100.0f, false,
          Expect::Trigger},
-        {"Ignore overrides the global setting", LayerMask::AllLayers, QueryTriggerInteraction::Ignore, 100.0f, true,
-         Expect::Car},
+        {"triggers by the global setting", LayerMask::AllLayers, QueryTriggerInteraction::UseGlobal, 100.0f,
+         true, Expect::Trigger},
+        {"Ignore overrides the global setting", LayerMask::AllLayers, QueryTriggerInteraction::Ignore, 100.0f,
+         true, Expect::Car},
         {"too short", LayerMask::AllLayers, QueryTriggerInteraction::UseGlobal, 7.4f, false, Expect::Nothing},
-        {"just long enough", LayerMask::AllLayers, QueryTriggerInteraction::UseGlobal, 7.6f, false, Expect::Car},
-        {"default raycast layers", LayerMask::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, 100.0f, false,
+        {"just long enough", LayerMask::AllLayers, QueryTriggerInteraction::UseGlobal, 7.6f, false,
          Expect::Car},
+        {"default raycast layers", LayerMask::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal,
+         100.0f, false, Expect::Car},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Physics::SetQueriesHitTriggers(c.globalHitsTriggers);
         RaycastHit hit;
-        const bool any = Physics::Raycast(Vector3{0, 10, 0}, Vector3::down, hit, c.maxDistance, c.mask, c.triggers);
-        Collider* expected = c.expected == Expect::Car    ? static_cast<Collider*>(carBox)
-                             : c.expected == Expect::Road ? static_cast<Collider*>(road)
+        const bool any =
+            Physics::Raycast(Vector3{0, 10, 0}, Vector3::down, hit, c.maxDistance, c.mask, c.triggers);
+        Collider* expected = c.expected == Expect::Car       ? static_cast<Collider*>(carBox)
+                             : c.expected == Expect::Road    ? static_cast<Collider*>(road)
                              : c.expected == Expect::Trigger ? static_cast<Collider*>(trigger)
                                                              : nullptr;
         EXPECT_EQ(hit.collider, expected);
@@ -104,7 +108,8 @@ TEST_F(QueryTest, HitReportsPointNormalDistanceAndBody) {
 TEST_F(QueryTest, UnlimitedRaysReachFarObjectsPrecisely) {
     StaticBox("far", Vector3{0, 2, 5000}, Vector3{2, 2, 2});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vector3{0, 2, 10}, Vector3::forward, hit, std::numeric_limits<float>::infinity()));
+    ASSERT_TRUE(
+        Physics::Raycast(Vector3{0, 2, 10}, Vector3::forward, hit, std::numeric_limits<float>::infinity()));
     EXPECT_NEAR(hit.distance, 4989.0f, 2e-3f);
     EXPECT_NEAR(hit.point.z, 4999.0f, 2e-3f);
 }
@@ -185,23 +190,24 @@ TEST_F(QueryTest, OverlapBoxFillsTheCallersBufferByLayer) {
     BoxCollider* water = StaticBox("water", Vector3{10, 0, 0}, Vector3{4, 2, 4}, 4);
     water->SetIsTrigger(true);
     std::array<Collider*, 1> one{};
-    EXPECT_EQ(Physics::OverlapBox(Vector3{10, 0.5f, 0}, Vector3{0.5f, 0.5f, 0.5f}, Quaternion::identity, one, 1 << 4,
-                                  QueryTriggerInteraction::Collide),
+    EXPECT_EQ(Physics::OverlapBox(Vector3{10, 0.5f, 0}, Vector3{0.5f, 0.5f, 0.5f}, Quaternion::identity, one,
+                                  1 << 4, QueryTriggerInteraction::Collide),
               1);
     EXPECT_EQ(one[0], water);
-    EXPECT_EQ(Physics::OverlapBox(Vector3{10, 0.5f, 0}, Vector3{0.5f, 0.5f, 0.5f}, Quaternion::identity, one, 1 << 4),
+    EXPECT_EQ(Physics::OverlapBox(Vector3{10, 0.5f, 0}, Vector3{0.5f, 0.5f, 0.5f}, Quaternion::identity, one,
+                                  1 << 4),
               0)
         << "triggers skipped unless asked";
-    EXPECT_EQ(Physics::OverlapBox(Vector3{10, 3, 0}, Vector3{0.5f, 0.5f, 0.5f}, Quaternion::identity, one, 1 << 4,
-                                  QueryTriggerInteraction::Collide),
+    EXPECT_EQ(Physics::OverlapBox(Vector3{10, 3, 0}, Vector3{0.5f, 0.5f, 0.5f}, Quaternion::identity, one,
+                                  1 << 4, QueryTriggerInteraction::Collide),
               0)
         << "above the water";
     // Standing upright a thin box reaches down into the water; turned on its side it does not.
-    EXPECT_EQ(Physics::OverlapBox(Vector3{10, 1.4f, 0}, Vector3{0.05f, 0.5f, 0.05f}, Quaternion::identity, one,
-                                  1 << 4, QueryTriggerInteraction::Collide),
-              1);
-    EXPECT_EQ(Physics::OverlapBox(Vector3{10, 1.4f, 0}, Vector3{0.05f, 0.5f, 0.05f}, Quaternion::Euler(0, 0, 90),
+    EXPECT_EQ(Physics::OverlapBox(Vector3{10, 1.4f, 0}, Vector3{0.05f, 0.5f, 0.05f}, Quaternion::identity,
                                   one, 1 << 4, QueryTriggerInteraction::Collide),
+              1);
+    EXPECT_EQ(Physics::OverlapBox(Vector3{10, 1.4f, 0}, Vector3{0.05f, 0.5f, 0.05f},
+                                  Quaternion::Euler(0, 0, 90), one, 1 << 4, QueryTriggerInteraction::Collide),
               0);
 
     std::array<Collider*, 8> many{};
@@ -222,7 +228,8 @@ TEST_F(QueryTest, OverlapBoxReportsEachChildOfACompound) {
         parts.push_back(part->AddComponent<BoxCollider>());
     }
     std::array<Collider*, 8> found{};
-    const int n = Physics::OverlapBox(Vector3{20, 5, 0}, Vector3{1.2f, 0.2f, 0.2f}, Quaternion::identity, found);
+    const int n =
+        Physics::OverlapBox(Vector3{20, 5, 0}, Vector3{1.2f, 0.2f, 0.2f}, Quaternion::identity, found);
     ASSERT_EQ(n, 2);
     EXPECT_NE(std::find(found.begin(), found.begin() + n, parts[0]), found.begin() + n);
     EXPECT_NE(std::find(found.begin(), found.begin() + n, parts[1]), found.begin() + n);

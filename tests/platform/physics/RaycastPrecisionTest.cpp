@@ -21,16 +21,21 @@ protected:
     // Short rays from just outside the surface, straight at it or leaning along it, must meet it at
     // the point with its normal.
     static void ExpectExactHits(const Surface& s, float tolerance) {
-        const Vector3 tangent = Vector3::Cross(s.normal, std::fabs(s.normal.x) < 0.9f ? Vector3::right : Vector3::up).normalized();
+        const Vector3 tangent =
+            Vector3::Cross(s.normal, std::fabs(s.normal.x) < 0.9f ? Vector3::right : Vector3::up)
+                .normalized();
         for (float height : {0.0005f, 0.002f, 0.01f, 0.03f, 0.2f}) {
             for (float lean : {0.0f, 0.3f, -0.6f}) {
                 const Vector3 dir = (-s.normal + tangent * lean).normalized();
                 const Vector3 origin = s.point - dir * (height / -Vector3::Dot(dir, s.normal));
                 physics::RaycastHit hit;
-                ASSERT_TRUE(physics::Physics::Raycast(origin, dir, hit, 1.0f)) << s.name << " h=" << height << " lean=" << lean;
+                ASSERT_TRUE(physics::Physics::Raycast(origin, dir, hit, 1.0f))
+                    << s.name << " h=" << height << " lean=" << lean;
                 EXPECT_EQ(hit.collider, s.collider) << s.name;
-                EXPECT_TRUE(Near(hit.point, s.point, tolerance)) << s.name << " h=" << height << " lean=" << lean;
-                EXPECT_TRUE(Near(hit.normal, s.normal, tolerance)) << s.name << " h=" << height << " lean=" << lean;
+                EXPECT_TRUE(Near(hit.point, s.point, tolerance))
+                    << s.name << " h=" << height << " lean=" << lean;
+                EXPECT_TRUE(Near(hit.normal, s.normal, tolerance))
+                    << s.name << " h=" << height << " lean=" << lean;
                 EXPECT_NEAR(hit.distance, (s.point - origin).magnitude(), tolerance) << s.name;
             }
         }
@@ -57,19 +62,22 @@ TEST_F(RaycastPrecision, ShortRaysStartingNearABoxFaceHitItExactly) {
     };
     const Case cases[] = {
         {"static turned box", tilt * Vector3{1.3f, 0.5f, -2.1f}, tilt * Vector3::up, road},
-        {"box in a compound", Vector3{100.7f, 1.0f, 0.4f}, Vector3::up, panel->GetComponent<physics::BoxCollider>()},
+        {"box in a compound", Vector3{100.7f, 1.0f, 0.4f}, Vector3::up,
+         panel->GetComponent<physics::BoxCollider>()},
     };
     for (const Case& c : cases) {
         for (float height : {0.002f, 0.01f, 0.03f, 0.2f}) {
             for (float lean : {0.0f, 0.3f, -0.6f}) {
                 // Straight down onto the face, or leaning along it.
-                const Vector3 dir = (-c.normal + Vector3::Cross(c.normal, Vector3::right).normalized() * lean).normalized();
+                const Vector3 dir =
+                    (-c.normal + Vector3::Cross(c.normal, Vector3::right).normalized() * lean).normalized();
                 const Vector3 origin = c.top - dir * (height / -Vector3::Dot(dir, c.normal));
                 physics::RaycastHit hit;
                 ASSERT_TRUE(physics::Physics::Raycast(origin, dir, hit, 1.0f)) << c.name << " h=" << height;
                 EXPECT_EQ(hit.collider, c.collider) << c.name;
                 EXPECT_TRUE(Near(hit.point, c.top, 1e-5f)) << c.name << " h=" << height << " lean=" << lean;
-                EXPECT_TRUE(Near(hit.normal, c.normal, 1e-6f)) << c.name << " h=" << height << " lean=" << lean;
+                EXPECT_TRUE(Near(hit.normal, c.normal, 1e-6f))
+                    << c.name << " h=" << height << " lean=" << lean;
                 EXPECT_NEAR(hit.distance, (c.top - origin).magnitude(), 1e-5f) << c.name;
             }
         }
@@ -118,7 +126,8 @@ TEST_F(RaycastPrecision, ShortRaysNearSpheresAndCapsulesHitThemExactly) {
     engine::GameObject* keel = engine::GameObject::Create("Keel", buoy->transform());
     keel->transform()->SetLocalPosition({0, -3, 0});
     std::vector<Vector3> corners;
-    for (int i = 0; i < 8; ++i) corners.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
     auto* hull = keel->AddComponent<physics::MeshCollider>();
     hull->SetMesh(corners, std::vector<int>{0, 1, 2});
 
@@ -129,12 +138,13 @@ TEST_F(RaycastPrecision, ShortRaysNearSpheresAndCapsulesHitThemExactly) {
         {"sphere top", Vector3{3, 1.5f, 0}, Vector3::up, sphere},
         {"sphere off the top", Vector3{3, 1, 0} + tilted * 0.5f, tilted, sphere},
         {"capsule side", pipeCentre + axis * 0.7f + side * 0.4f, side, capsule},
-        {"capsule round end", pipeCentre + axis * 1.1f + (axis + side).normalized() * 0.4f, (axis + side).normalized(),
-         capsule},
+        {"capsule round end", pipeCentre + axis * 1.1f + (axis + side).normalized() * 0.4f,
+         (axis + side).normalized(), capsule},
         {"sphere in a compound", Vector3{50, 2, 0} + tilted * 0.6f, tilted, headSphere},
         {"capsule in a compound", Vector3{50.25f, 0.3f, 0}, Vector3::right, postCapsule},
     };
-    for (const Surface& c : cases) ExpectExactHits(c, 1e-5f);
+    for (const Surface& c : cases)
+        ExpectExactHits(c, 1e-5f);
 
     // A hull child of the same compound still goes through Bullet's own test, named as itself.
     physics::RaycastHit hit;

@@ -58,8 +58,10 @@ TEST_F(RigidbodyTest, ForceModesGiveTheTextbookVelocityChangeOverOneStep) {
         engine::Runtime::Reset();
         Rigidbody* rb = FreeCube(m);
         ASSERT_TRUE(Near(rb->inertiaTensor(), Vector3{inertia, inertia, inertia}, 1e-5f));
-        if (c.angular) rb->AddTorque(c.input, c.mode);
-        else rb->AddForce(c.input, c.mode);
+        if (c.angular)
+            rb->AddTorque(c.input, c.mode);
+        else
+            rb->AddForce(c.input, c.mode);
         EXPECT_TRUE(Near(rb->velocity(), Vector3::zero)) << "forces wait for the step";
         Step();
         EXPECT_TRUE(Near(c.angular ? rb->angularVelocity() : rb->velocity(), c.expected, 1e-5f));
@@ -153,7 +155,8 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsMovePositionAndPushesWhatItMeets) {
     for (int i = 1; i <= 40; ++i) {
         pusher->MovePosition(Vector3{0.05f * static_cast<float>(i), 0, 0});
         Step();
-        ASSERT_NEAR(pusher->position().x, 0.05f * static_cast<float>(i), 1e-5f) << "contacts never move a kinematic body";
+        ASSERT_NEAR(pusher->position().x, 0.05f * static_cast<float>(i), 1e-5f)
+            << "contacts never move a kinematic body";
     }
     EXPECT_NEAR(pusher->velocity().x, 2.5f, 1e-3f);
     EXPECT_GT(ball->velocity().x, 1.0f) << "pushed";
@@ -183,7 +186,8 @@ TEST_F(RigidbodyTest, MovingAParentMovesTheBodyWithIt) {
     Step();
     EXPECT_TRUE(Near(rb->position(), Vector3{0, 10, 7}, 1e-5f));
     Step(3);
-    EXPECT_TRUE(Near(rb->position(), Vector3{0, 10, 7}, 1e-5f)) << "no drift once written back under a parent";
+    EXPECT_TRUE(Near(rb->position(), Vector3{0, 10, 7}, 1e-5f))
+        << "no drift once written back under a parent";
 }
 
 TEST_F(RigidbodyTest, MovePositionOfADynamicBodyPlacesItAtTheStep) {
@@ -239,7 +243,8 @@ TEST_F(RigidbodyTest, SimulateWithoutTheLoopWritesExactPosesEvenWhenInterpolated
     Rigidbody* rb = FreeCube(1.0f);
     rb->SetInterpolation(physics::RigidbodyInterpolation::Interpolate);
     rb->SetVelocity(Vector3{1, 0, 0});
-    for (int i = 0; i < 5; ++i) physics::Physics::Simulate(0.1f);
+    for (int i = 0; i < 5; ++i)
+        physics::Physics::Simulate(0.1f);
     EXPECT_NEAR(rb->transform()->position().x, 0.5f, 1e-5f);
     physics::Physics::Simulate(0.0f);
     EXPECT_NEAR(rb->position().x, 0.5f, 1e-5f);

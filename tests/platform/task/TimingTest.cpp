@@ -23,9 +23,7 @@ struct Stamp {
     bool operator==(const Stamp&) const = default;
 };
 
-Stamp Now() {
-    return {engine::Time::frameCount(), PlayerLoop::CurrentPhase()};
-}
+Stamp Now() { return {engine::Time::frameCount(), PlayerLoop::CurrentPhase()}; }
 
 const char* TimingName(Timing t) {
     switch (t) {

@@ -16,8 +16,7 @@ using testing_fields::FieldRecorder;
 using testing_fields::WriteFields;
 
 template <class Record>
-FieldRecorder FieldsOf(Record& record)
-{
+FieldRecorder FieldsOf(Record& record) {
     FieldRecorder recorder;
     record.Visit(recorder);
     return recorder;
@@ -25,28 +24,51 @@ FieldRecorder FieldsOf(Record& record)
 
 // The loader fills assets by these names, in this order: a field missing from a list, misspelt or
 // moved would silently keep its default.
-TEST(SettingFieldLists, NameEveryFieldInDeclarationOrder)
-{
+TEST(SettingFieldLists, NameEveryFieldInDeclarationOrder) {
     CarSetting car;
-    EXPECT_EQ(FieldsOf(car).names,
-              (std::vector<std::string>{
-                  "gearInfos", "shiftInterval", "perfectShiftAngle", "perfectShiftRange", "lateShiftAngle",
-                  "minShiftAngle", "pointerDownCurve",
-                  "dynamicControl.upForce", "dynamicControl.rotForceInAirNormal", "dynamicControl.no2RotForceInAir",
-                  "dynamicControl.maxAngularSpeed", "dynamicControl.collisionAngularVelocityIncreaseMaxSpeed",
-                  "dynamicControl.collisionAngularVelocityMaxIncreaseCorrespondMinSpeed",
-                  "dynamicControl.collisionAngularVelocityMaxIncreaseCorrespondMaxSpeed",
-                  "dynamicControl.collisionAngularVelocityIncreaseIntervalTime",
-                  "speedProperty.baseSpeed", "speedProperty.maxTorqueForce", "speedProperty.torqueForceCurve",
-                  "no2Property.baseNO2Capacity", "no2Property.no2ConsumeVelocity", "no2Property.no2MinConsumption",
-                  "no2Property.baseNO2Acc", "no2Property.perfectShiftNO2Fill", "no2Property.goodShiftNO2Fill",
-                  "no2Property.lateShiftNO2Fill", "no2Property.no2InAirAccelerationForce",
-                  "damageProperty.collideMeshDeformMinCollideSpeed", "damageProperty.collideMeshDeformRadius",
-                  "damageProperty.collideMeshDeformMaxReplacement", "damageProperty.dropPartMinCollideSpeed",
-                  "damageProperty.dropPartMinCountByCollide", "damageProperty.dropPartMaxCountByCollide",
-                  "damageProperty.dropPartMaxDistanceToCollisionCenter",
-                  "perfectBoostEffect", "goodBoostEffect", "lateBoostEffect", "shiftPostBan", "lateShiftFXColor",
-                  "goodShiftFXColor", "perfectShiftFXColor", "shiftFXConstantTime", "shiftFXScaleCurve"}));
+    EXPECT_EQ(FieldsOf(car).names, (std::vector<std::string>{
+                                       "gearInfos",
+                                       "shiftInterval",
+                                       "perfectShiftAngle",
+                                       "perfectShiftRange",
+                                       "lateShiftAngle",
+                                       "minShiftAngle",
+                                       "pointerDownCurve",
+                                       "dynamicControl.upForce",
+                                       "dynamicControl.rotForceInAirNormal",
+                                       "dynamicControl.no2RotForceInAir",
+                                       "dynamicControl.maxAngularSpeed",
+                                       "dynamicControl.collisionAngularVelocityIncreaseMaxSpeed",
+                                       "dynamicControl.collisionAngularVelocityMaxIncreaseCorrespondMinSpeed",
+                                       "dynamicControl.collisionAngularVelocityMaxIncreaseCorrespondMaxSpeed",
+                                       "dynamicControl.collisionAngularVelocityIncreaseIntervalTime",
+                                       "speedProperty.baseSpeed",
+                                       "speedProperty.maxTorqueForce",
+                                       "speedProperty.torqueForceCurve",
+                                       "no2Property.baseNO2Capacity",
+                                       "no2Property.no2ConsumeVelocity",
+                                       "no2Property.no2MinConsumption",
+                                       "no2Property.baseNO2Acc",
+                                       "no2Property.perfectShiftNO2Fill",
+                                       "no2Property.goodShiftNO2Fill",
+                                       "no2Property.lateShiftNO2Fill",
+                                       "no2Property.no2InAirAccelerationForce",
+                                       "damageProperty.collideMeshDeformMinCollideSpeed",
+                                       "damageProperty.collideMeshDeformRadius",
+                                       "damageProperty.collideMeshDeformMaxReplacement",
+                                       "damageProperty.dropPartMinCollideSpeed",
+                                       "damageProperty.dropPartMinCountByCollide",
+                                       "damageProperty.dropPartMaxCountByCollide",
+                                       "damageProperty.dropPartMaxDistanceToCollisionCenter",
+                                       "perfectBoostEffect",
+                                       "goodBoostEffect",
+                                       "lateBoostEffect",
+                                       "shiftPostBan",
+                                       "lateShiftFXColor",
+                                       "goodShiftFXColor",
+                                       "perfectShiftFXColor",
+                                       "shiftFXConstantTime",
+                                       "shiftFXScaleCurve"}));
 
     GearInfo gear;
     EXPECT_EQ(FieldsOf(gear).names,
@@ -54,18 +76,17 @@ TEST(SettingFieldLists, NameEveryFieldInDeclarationOrder)
 
     WheelSuspensionSetting suspension;
     EXPECT_EQ(FieldsOf(suspension).names,
-              (std::vector<std::string>{"springMaxLength", "springMaxForce", "springForceCurve", "damperBumpForce",
-                                        "damperReboundForce", "damperBumpForceCurve", "damperReboundForceCurve",
-                                        "suspensionForceToRigidbodyForcePercentCurve", "recoilMaxSpeed",
-                                        "recoilDamp"}));
+              (std::vector<std::string>{
+                  "springMaxLength", "springMaxForce", "springForceCurve", "damperBumpForce",
+                  "damperReboundForce", "damperBumpForceCurve", "damperReboundForceCurve",
+                  "suspensionForceToRigidbodyForcePercentCurve", "recoilMaxSpeed", "recoilDamp"}));
 
     SlopeSetting slope;
     EXPECT_EQ(FieldsOf(slope).names,
               (std::vector<std::string>{"maxDeceleration", "no2ForwardAcceleration", "maxVelocity"}));
 }
 
-TEST(SettingDefaults, FreshRecordsStartWithTheirListedValues)
-{
+TEST(SettingDefaults, FreshRecordsStartWithTheirListedValues) {
     CarSetting car;
     const FieldRecorder carFields = FieldsOf(car);
     WheelSuspensionSetting wheel;
@@ -114,8 +135,7 @@ TEST(SettingDefaults, FreshRecordsStartWithTheirListedValues)
     EXPECT_TRUE(car.PerfectShiftFXColor().empty());
 }
 
-TEST(SettingDefaults, CurvesHaveTheirListedShapes)
-{
+TEST(SettingDefaults, CurvesHaveTheirListedShapes) {
     const CarSpeedProperty speed;
     const GearInfo gear;
     const WheelSuspensionSetting wheel;
@@ -132,7 +152,8 @@ TEST(SettingDefaults, CurvesHaveTheirListedShapes)
         {"springForceCurve", wheel.SpringForceCurve(), 0.0f, 1.0f},
         {"damperBumpForceCurve", wheel.DamperBumpForceCurve(), 0.0f, 1.0f},
         {"damperReboundForceCurve", wheel.DamperReboundForceCurve(), 0.0f, 1.0f},
-        {"suspensionForceToRigidbodyForcePercentCurve", wheel.SuspensionForceToRigidbodyForcePercentCurve(), 0.0f, 1.0f},
+        {"suspensionForceToRigidbodyForcePercentCurve", wheel.SuspensionForceToRigidbodyForcePercentCurve(),
+         0.0f, 1.0f},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.curve.length(), 2) << c.name;
@@ -145,12 +166,14 @@ TEST(SettingDefaults, CurvesHaveTheirListedShapes)
     }
 }
 
-TEST(SettingFields, LoaderWritesReachTheAccessorsThroughNestedRecordsAndLists)
-{
+TEST(SettingFields, LoaderWritesReachTheAccessorsThroughNestedRecordsAndLists) {
     CarSetting car;
     WriteFields(car,
-                {{"shiftFXConstantTime", 0.4}, {"speedProperty.baseSpeed", 62}, {"no2Property.baseNO2Capacity", 80},
-                 {"damageProperty.dropPartMaxCountByCollide", 3}, {"gearInfos.1.pointerMaxSpeed", 240}},
+                {{"shiftFXConstantTime", 0.4},
+                 {"speedProperty.baseSpeed", 62},
+                 {"no2Property.baseNO2Capacity", 80},
+                 {"damageProperty.dropPartMaxCountByCollide", 3},
+                 {"gearInfos.1.pointerMaxSpeed", 240}},
                 {{"gearInfos", 3}});
     EXPECT_FLOAT_EQ(car.ShiftFXConstantTime(), 0.4f);
     EXPECT_FLOAT_EQ(car.SpeedProperty().BaseSpeed(), 62.0f);
@@ -163,8 +186,7 @@ TEST(SettingFields, LoaderWritesReachTheAccessorsThroughNestedRecordsAndLists)
     EXPECT_FLOAT_EQ(car.GearInfos()[2].PointerSpeedCurve().Evaluate(0.7f), 1.0f);
 }
 
-TEST(DerivedValues, CombineSettingsWithUpgradeRows)
-{
+TEST(DerivedValues, CombineSettingsWithUpgradeRows) {
     CarSetting car;
     WriteFields(car, {{"speedProperty.baseSpeed", 40}, {"no2Property.baseNO2Capacity", 100}});
     EXPECT_FLOAT_EQ(EngineBaseSpeed(car.SpeedProperty(), 0.25f), 50.0f);
@@ -176,8 +198,7 @@ TEST(DerivedValues, CombineSettingsWithUpgradeRows)
     EXPECT_FLOAT_EQ(SlopeSpeedCapMultiplier(false, 1.2f), 1.0f);
 }
 
-TEST(DerivedValues, ShiftsPerRaceIsTheGearCount)
-{
+TEST(DerivedValues, ShiftsPerRaceIsTheGearCount) {
     CarSetting none;
     EXPECT_EQ(ShiftsPerRace(none), 0);
     CarSetting five;
@@ -185,26 +206,30 @@ TEST(DerivedValues, ShiftsPerRaceIsTheGearCount)
     EXPECT_EQ(ShiftsPerRace(five), 5);
 }
 
-TEST(DerivedValues, GaugeWindowsJudgeTheAngle)
-{
+TEST(DerivedValues, GaugeWindowsJudgeTheAngle) {
     CarSetting car;
-    WriteFields(car, {{"minShiftAngle", 30}, {"lateShiftAngle", 150}, {"perfectShiftAngle", 120},
+    WriteFields(car, {{"minShiftAngle", 30},
+                      {"lateShiftAngle", 150},
+                      {"perfectShiftAngle", 120},
                       {"perfectShiftRange", 10}});
     struct Case {
         float angle;
         ShiftType expected;
     };
     const Case cases[] = {
-        {0.0f, ShiftType::NotReady}, {29.9f, ShiftType::NotReady}, {30.0f, ShiftType::Good},
-        {110.0f, ShiftType::Good},   {110.5f, ShiftType::Perfect}, {120.0f, ShiftType::Perfect},
-        {129.5f, ShiftType::Perfect}, {130.0f, ShiftType::Good},  {150.0f, ShiftType::Good},
-        {150.1f, ShiftType::Late},   {180.0f, ShiftType::Late},
+        {0.0f, ShiftType::NotReady},  {29.9f, ShiftType::NotReady}, {30.0f, ShiftType::Good},
+        {110.0f, ShiftType::Good},    {110.5f, ShiftType::Perfect}, {120.0f, ShiftType::Perfect},
+        {129.5f, ShiftType::Perfect}, {130.0f, ShiftType::Good},    {150.0f, ShiftType::Good},
+        {150.1f, ShiftType::Late},    {180.0f, ShiftType::Late},
     };
-    for (const Case& c : cases) EXPECT_EQ(JudgeShiftAngle(car, c.angle), c.expected) << c.angle;
+    for (const Case& c : cases)
+        EXPECT_EQ(JudgeShiftAngle(car, c.angle), c.expected) << c.angle;
 
     // Windows that overlap resolve in the listed order: NotReady, then Late, then Perfect.
     CarSetting overlapping;
-    WriteFields(overlapping, {{"minShiftAngle", 50}, {"lateShiftAngle", 100}, {"perfectShiftAngle", 100},
+    WriteFields(overlapping, {{"minShiftAngle", 50},
+                              {"lateShiftAngle", 100},
+                              {"perfectShiftAngle", 100},
                               {"perfectShiftRange", 60}});
     EXPECT_EQ(JudgeShiftAngle(overlapping, 45.0f), ShiftType::NotReady);
     EXPECT_EQ(JudgeShiftAngle(overlapping, 120.0f), ShiftType::Late);

@@ -9,8 +9,7 @@ using math::Vector3;
 
 constexpr float kRadius = 0.5f;
 
-TEST(GroundHitAverage, WhichHitsCountAndWhatTheyWeigh)
-{
+TEST(GroundHitAverage, WhichHitsCountAndWhatTheyWeigh) {
     const Vector3 up = Vector3::up;
     const Vector3 facing = Vector3::up;
     const Vector3 away = Vector3::down;
@@ -48,8 +47,7 @@ TEST(GroundHitAverage, WhichHitsCountAndWhatTheyWeigh)
     }
 }
 
-TEST(GroundHitAverage, NothingCountedLeavesZeroPointAndNormal)
-{
+TEST(GroundHitAverage, NothingCountedLeavesZeroPointAndNormal) {
     GroundHitAverage average(Vector3::up, kRadius);
     average.Add({0, 1, 0}, Vector3::up, 0.0f);
     average.Add({0, 1, 0}, Vector3::down, 0.2f);
@@ -58,8 +56,7 @@ TEST(GroundHitAverage, NothingCountedLeavesZeroPointAndNormal)
     EXPECT_TRUE(average.Normal() == Vector3::zero);
 }
 
-TEST(GroundHitAverage, MeanIsWeightedByDepthAndTheNormalIsUnitLength)
-{
+TEST(GroundHitAverage, MeanIsWeightedByDepthAndTheNormalIsUnitLength) {
     GroundHitAverage average(Vector3::up, kRadius);
     // Weights 0.75 and 0.25.
     average.Add({0.0f, 0.0f, 0.0f}, Vector3::up, 0.25f);

@@ -19,13 +19,14 @@ constexpr float kSkin = 0.01f;
 class SuspensionStep : public ::testing::Test {
 protected:
     // Drives the spring to `length` with one grounded step from wherever it is.
-    void GroundAt(float length) { suspension.Step(true, suspension.SpringLength() - length + kSkin, kSkin, 1.0f, kDt); }
+    void GroundAt(float length) {
+        suspension.Step(true, suspension.SpringLength() - length + kSkin, kSkin, 1.0f, kDt);
+    }
 
     Suspension suspension;
 };
 
-TEST_F(SuspensionStep, ANewSuspensionIsFullyExtendedAtRest)
-{
+TEST_F(SuspensionStep, ANewSuspensionIsFullyExtendedAtRest) {
     EXPECT_FLOAT_EQ(suspension.SpringLength(), 0.5f);
     EXPECT_FLOAT_EQ(suspension.PrevSpringLength(), 0.5f);
     EXPECT_FALSE(suspension.SpringBottomOut());
@@ -33,8 +34,7 @@ TEST_F(SuspensionStep, ANewSuspensionIsFullyExtendedAtRest)
     EXPECT_FLOAT_EQ(suspension.SpringMaxForce(), 5000.0f);
 }
 
-TEST_F(SuspensionStep, GroundedLengthFollowsThePenetrationAndClampsWithFlags)
-{
+TEST_F(SuspensionStep, GroundedLengthFollowsThePenetrationAndClampsWithFlags) {
     struct Case {
         const char* name;
         float penetration;
@@ -59,8 +59,7 @@ TEST_F(SuspensionStep, GroundedLengthFollowsThePenetrationAndClampsWithFlags)
     }
 }
 
-TEST_F(SuspensionStep, BottomOutHoldsThroughTheAirUntilTheNextGroundedStep)
-{
+TEST_F(SuspensionStep, BottomOutHoldsThroughTheAirUntilTheNextGroundedStep) {
     suspension.Step(true, 0.9f, kSkin, 1.0f, kDt);
     ASSERT_TRUE(suspension.SpringBottomOut());
     for (int i = 0; i < 5; ++i) {
@@ -72,8 +71,7 @@ TEST_F(SuspensionStep, BottomOutHoldsThroughTheAirUntilTheNextGroundedStep)
     EXPECT_FALSE(suspension.SpringBottomOut());
 }
 
-TEST_F(SuspensionStep, SpringAndDamperForces)
-{
+TEST_F(SuspensionStep, SpringAndDamperForces) {
     // Compressing from 0.5 to 0.45 in one step: 10 % compression, and the spring moved a tenth of
     // its full length in the step, a speed ratio of 0.1.
     GroundAt(0.45f);
@@ -96,8 +94,7 @@ TEST_F(SuspensionStep, SpringAndDamperForces)
     EXPECT_NEAR(suspension.CurrentSuspensionForce(), 2500.0f, 1e-2f);
 }
 
-TEST_F(SuspensionStep, AStillSpringReadsTheBumpCurveAtRatioZero)
-{
+TEST_F(SuspensionStep, AStillSpringReadsTheBumpCurveAtRatioZero) {
     WheelSuspensionSetting tuned;
     testing_fields::FieldWriter writer;
     // Curves that are nonzero at ratio 0 and differ, so the test sees which one was read.
@@ -120,8 +117,7 @@ TEST_F(SuspensionStep, AStillSpringReadsTheBumpCurveAtRatioZero)
     EXPECT_FLOAT_EQ(airborne.SpringCurrentForce(), 0.0f);
 }
 
-TEST_F(SuspensionStep, AirborneSpringRecoilsTowardsFullLength)
-{
+TEST_F(SuspensionStep, AirborneSpringRecoilsTowardsFullLength) {
     GroundAt(0.25f);
     suspension.Step(false, 0.0f, kSkin, 1.0f, kDt);
     // Recoil gains half of recoilMaxSpeed at half compression, moves the spring by it and loses
@@ -140,19 +136,18 @@ TEST_F(SuspensionStep, AirborneSpringRecoilsTowardsFullLength)
         suspension.Step(false, 0.0f, kSkin, 1.0f, kDt);
         ASSERT_GT(suspension.SpringLength(), before) << step;
     }
-    for (; step < 400; ++step) suspension.Step(false, 0.0f, kSkin, 1.0f, kDt);
+    for (; step < 400; ++step)
+        suspension.Step(false, 0.0f, kSkin, 1.0f, kDt);
     EXPECT_NEAR(suspension.SpringLength(), 0.5f, 2e-3f);
     EXPECT_NEAR(suspension.SpringCompressionPercent(), 0.0f, 4e-3f);
 }
 
-TEST_F(SuspensionStep, ForcePercentBlendsTheGroundedLengthFromFullLength)
-{
+TEST_F(SuspensionStep, ForcePercentBlendsTheGroundedLengthFromFullLength) {
     suspension.Step(true, 0.21f, kSkin, 0.5f, kDt);
     EXPECT_NEAR(suspension.SpringLength(), 0.4f, 1e-6f);
 }
 
-TEST_F(SuspensionStep, ChangingTheTuningStartsTheSpringAfresh)
-{
+TEST_F(SuspensionStep, ChangingTheTuningStartsTheSpringAfresh) {
     WheelSuspensionSetting longer;
     testing_fields::WriteFields(longer, {{"springMaxLength", 0.8}});
     GroundAt(0.2f);

@@ -41,16 +41,14 @@ constexpr float kEquilibriumSpring = 0.5f * (1.0f - kCarMass * kGravity / 4.0f /
 
 class WheelControllerWorld : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         engine::Runtime::Reset();
         engine::Scene::Create("wheels");
     }
     void TearDown() override { engine::Runtime::Reset(); }
 
     // A static ground box whose top face passes through `surface`, turned by `tilt`.
-    void Ground(const Quaternion& tilt = Quaternion::identity, const Vector3& surface = Vector3::zero)
-    {
+    void Ground(const Quaternion& tilt = Quaternion::identity, const Vector3& surface = Vector3::zero) {
         GameObject* ground = GameObject::Create("Ground");
         ground->SetLayer(kRoadLayer);
         ground->transform()->SetPositionAndRotation(surface - tilt * Vector3::up * 0.5f, tilt);
@@ -61,8 +59,7 @@ protected:
     // turned by `mountTilt` in the body's frame. The wheels wake when the car is activated, after
     // they have their body, as when a template is instantiated.
     void Car(const Vector3& position, const Quaternion& rotation = Quaternion::identity,
-             const Quaternion& mountTilt = Quaternion::identity)
-    {
+             const Quaternion& mountTilt = Quaternion::identity) {
         GameObject* car = GameObject::Create("Car");
         car->SetActive(false);
         car->SetLayer(kCarLayer);
@@ -85,7 +82,9 @@ protected:
     }
 
     // Origin height that puts a resting wheel's centre one radius less the skin above the ground.
-    static float RestingOriginHeight(float springLength) { return 0.5f - 0.01f + springLength - kMounts[0].y; }
+    static float RestingOriginHeight(float springLength) {
+        return 0.5f - 0.01f + springLength - kMounts[0].y;
+    }
 
     static void Run(float seconds) { PlayerLoop::RunFrames(static_cast<int>(seconds / kDt + 0.5f), kDt); }
 
@@ -93,8 +92,7 @@ protected:
     std::vector<WheelController*> wheels;
 };
 
-TEST_F(WheelControllerWorld, ANewWheelIsFullyExtendedAndUngrounded)
-{
+TEST_F(WheelControllerWorld, ANewWheelIsFullyExtendedAndUngrounded) {
     Ground();
     Car({0.0f, 5.0f, 0.0f});
     for (WheelController* w : wheels) {
@@ -106,8 +104,7 @@ TEST_F(WheelControllerWorld, ANewWheelIsFullyExtendedAndUngrounded)
     }
 }
 
-TEST_F(WheelControllerWorld, SettlesLevelAtTheSpringsEquilibriumOnFlatGround)
-{
+TEST_F(WheelControllerWorld, SettlesLevelAtTheSpringsEquilibriumOnFlatGround) {
     Ground();
     // Dropped from 5 cm above its resting height with full-length springs.
     Car({0.0f, RestingOriginHeight(0.5f) + 0.05f, 0.0f});
@@ -131,8 +128,7 @@ TEST_F(WheelControllerWorld, SettlesLevelAtTheSpringsEquilibriumOnFlatGround)
     EXPECT_NEAR(body->position().z, 0.0f, 1e-3f);
 }
 
-TEST_F(WheelControllerWorld, RollsDownATenDegreeSlope)
-{
+TEST_F(WheelControllerWorld, RollsDownATenDegreeSlope) {
     // Euler(10, 0, 0) tips +Z down by 10 degrees: downhill is +Z along the slope.
     const Quaternion slope = Quaternion::Euler(10.0f, 0.0f, 0.0f);
     const Vector3 downhill = slope * Vector3::forward;
@@ -146,7 +142,8 @@ TEST_F(WheelControllerWorld, RollsDownATenDegreeSlope)
     for (int i = 0; i < steps; ++i) {
         PlayerLoop::RunFrame(kDt);
         bool all = true;
-        for (WheelController* w : wheels) all = all && w->IsGrounded();
+        for (WheelController* w : wheels)
+            all = all && w->IsGrounded();
         groundedSteps += all;
     }
 
@@ -159,7 +156,8 @@ TEST_F(WheelControllerWorld, RollsDownATenDegreeSlope)
     // ground that reaches 7.6 mm into its circle. After that it stays on the slope.
     EXPECT_GE(groundedSteps, steps - 2);
     EXPECT_NEAR(Vector3::Dot(body->velocity(), downhill), expected, 0.02f * expected);
-    EXPECT_NEAR(Vector3::Dot(body->position(), downhill), 0.5f * expected * seconds, 0.03f * expected * seconds);
+    EXPECT_NEAR(Vector3::Dot(body->position(), downhill), 0.5f * expected * seconds,
+                0.03f * expected * seconds);
     EXPECT_NEAR(body->velocity().x, 0.0f, 1e-3f);
     EXPECT_NEAR(Vector3::Dot(body->velocity(), normal), 0.0f, 0.2f);
     EXPECT_LT(Quaternion::Angle(body->rotation(), slope), 1.0f);
@@ -170,16 +168,17 @@ TEST_F(WheelControllerWorld, RollsDownATenDegreeSlope)
     }
 }
 
-TEST_F(WheelControllerWorld, SpringsReExtendWhileAirborne)
-{
+TEST_F(WheelControllerWorld, SpringsReExtendWhileAirborne) {
     Ground();
     Car({0.0f, RestingOriginHeight(0.5f) + 0.05f, 0.0f});
     Run(5.0f);
-    for (WheelController* w : wheels) ASSERT_LT(w->Suspension().SpringLength(), 0.3f);
+    for (WheelController* w : wheels)
+        ASSERT_LT(w->Suspension().SpringLength(), 0.3f);
 
     body->SetPosition(body->position() + Vector3{0.0f, 30.0f, 0.0f});
     std::vector<float> previous;
-    for (WheelController* w : wheels) previous.push_back(w->Suspension().SpringLength());
+    for (WheelController* w : wheels)
+        previous.push_back(w->Suspension().SpringLength());
     PlayerLoop::RunFrame(kDt);
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         EXPECT_FALSE(wheels[i]->IsGrounded());
@@ -194,8 +193,7 @@ TEST_F(WheelControllerWorld, SpringsReExtendWhileAirborne)
     }
 }
 
-TEST_F(WheelControllerWorld, WithNoGroundFullyExtendedWheelsPullTheBodyDownByTheirMass)
-{
+TEST_F(WheelControllerWorld, WithNoGroundFullyExtendedWheelsPullTheBodyDownByTheirMass) {
     Car({0.0f, 50.0f, 0.0f});
     const int steps = 10;
     PlayerLoop::RunFrames(steps, kDt);
@@ -208,19 +206,19 @@ TEST_F(WheelControllerWorld, WithNoGroundFullyExtendedWheelsPullTheBodyDownByThe
     }
 }
 
-TEST_F(WheelControllerWorld, RaysIgnoreLayersOutsideTheMask)
-{
+TEST_F(WheelControllerWorld, RaysIgnoreLayersOutsideTheMask) {
     Ground();
     Car({0.0f, RestingOriginHeight(kEquilibriumSpring), 0.0f});
     // A layer with nothing on it (the car's own layer would find the chassis box, which reaches
     // into the top of the wheels' circles).
-    for (WheelController* w : wheels) w->SetWheelRayTargetLayerMask(1 << 3);
+    for (WheelController* w : wheels)
+        w->SetWheelRayTargetLayerMask(1 << 3);
     PlayerLoop::RunFrame(kDt);
-    for (WheelController* w : wheels) EXPECT_FALSE(w->IsGrounded());
+    for (WheelController* w : wheels)
+        EXPECT_FALSE(w->IsGrounded());
 }
 
-TEST_F(WheelControllerWorld, TheOverrideTakesTheSuspensionForceInsteadOfTheBody)
-{
+TEST_F(WheelControllerWorld, TheOverrideTakesTheSuspensionForceInsteadOfTheBody) {
     Ground();
     Car({0.0f, RestingOriginHeight(kEquilibriumSpring), 0.0f});
     struct Call {
@@ -228,8 +226,9 @@ TEST_F(WheelControllerWorld, TheOverrideTakesTheSuspensionForceInsteadOfTheBody)
     };
     std::vector<std::vector<Call>> calls(wheels.size());
     for (std::size_t i = 0; i < wheels.size(); ++i) {
-        wheels[i]->SetSuspensionForceApplyOverride(
-            [&calls, i](const Vector3& point, const Vector3& force) { calls[i].push_back({point, force}); });
+        wheels[i]->SetSuspensionForceApplyOverride([&calls, i](const Vector3& point, const Vector3& force) {
+            calls[i].push_back({point, force});
+        });
     }
     const Vector3 bodyBefore = body->position();
     PlayerLoop::RunFrame(kDt);
@@ -244,8 +243,7 @@ TEST_F(WheelControllerWorld, TheOverrideTakesTheSuspensionForceInsteadOfTheBody)
     EXPECT_NEAR(body->velocity().y, -kGravity * kDt, 1e-4f);
 }
 
-TEST_F(WheelControllerWorld, BetweenStepsTheMountIsReportedWhereTheBodyIsGoing)
-{
+TEST_F(WheelControllerWorld, BetweenStepsTheMountIsReportedWhereTheBodyIsGoing) {
     Car({0.0f, 50.0f, 0.0f});
     body->SetUseGravity(false);
     body->SetVelocity({0.0f, 0.0f, 20.0f});
@@ -258,8 +256,7 @@ TEST_F(WheelControllerWorld, BetweenStepsTheMountIsReportedWhereTheBodyIsGoing)
     }
 }
 
-TEST_F(WheelControllerWorld, ATiltedMountOnATurnedBodyKeepsItsOwnUpAndPlace)
-{
+TEST_F(WheelControllerWorld, ATiltedMountOnATurnedBodyKeepsItsOwnUpAndPlace) {
     // Yawed a quarter turn, wheels cambered by 10 degrees: the up correction is measured in the
     // world and must be applied after the body's rotation, and the mount offset turns with the body.
     Car({0.0f, 50.0f, 0.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), Quaternion::Euler(0.0f, 0.0f, 10.0f));
@@ -273,8 +270,7 @@ TEST_F(WheelControllerWorld, ATiltedMountOnATurnedBodyKeepsItsOwnUpAndPlace)
     }
 }
 
-TEST_F(WheelControllerWorld, ACloneOfTheCarRidesOnItsOwnWheels)
-{
+TEST_F(WheelControllerWorld, ACloneOfTheCarRidesOnItsOwnWheels) {
     Ground();
     Car({0.0f, RestingOriginHeight(0.5f), 0.0f});
     GameObject* original = body->gameObject();
@@ -297,8 +293,7 @@ TEST_F(WheelControllerWorld, ACloneOfTheCarRidesOnItsOwnWheels)
     EXPECT_NEAR(cloneBody->position().y, body->position().y, 1e-3f);
 }
 
-TEST_F(WheelControllerWorld, AWheelWithoutABodyReportsItOnceAndDoesNothing)
-{
+TEST_F(WheelControllerWorld, AWheelWithoutABodyReportsItOnceAndDoesNothing) {
     std::vector<std::string> errors;
     const auto sink = engine::Debug::AddSink([&errors](engine::Debug::Level level, std::string_view text) {
         if (level == engine::Debug::Level::Error) errors.emplace_back(text);
@@ -312,8 +307,7 @@ TEST_F(WheelControllerWorld, AWheelWithoutABodyReportsItOnceAndDoesNothing)
     EXPECT_FALSE(controller->IsGrounded());
 }
 
-TEST_F(WheelControllerWorld, AHitFromBelowTheGroundSurfaceBottomsOut)
-{
+TEST_F(WheelControllerWorld, AHitFromBelowTheGroundSurfaceBottomsOut) {
     Ground();
     // Mounts 0.1 m above the ground: the wheel centre starts 0.4 m under the surface, deeper than
     // spring and rim allow. Only the rays starting above the surface find it.

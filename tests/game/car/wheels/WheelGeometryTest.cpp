@@ -11,18 +11,17 @@ namespace {
 
 using math::Vector3;
 
-TEST(RaycastFan, CastsAThirdOfTheArrayRoundedUp)
-{
+TEST(RaycastFan, CastsAThirdOfTheArrayRoundedUp) {
     struct Case {
         int raycastCount;
         int cast;
     };
     const Case cases[] = {{25, 9}, {24, 8}, {26, 9}, {27, 9}, {3, 1}, {1, 1}, {0, 0}, {-3, 0}};
-    for (const Case& c : cases) EXPECT_EQ(RaycastFanSize(c.raycastCount), c.cast) << c.raycastCount;
+    for (const Case& c : cases)
+        EXPECT_EQ(RaycastFanSize(c.raycastCount), c.cast) << c.raycastCount;
 }
 
-TEST(RaycastFan, NineRaysFortyDegreesApartAroundTheWheelsAxle)
-{
+TEST(RaycastFan, NineRaysFortyDegreesApartAroundTheWheelsAxle) {
     // A wheel yawed and rolled a little, so the fan is checked in the wheel's own frame.
     const math::Quaternion mount = math::Quaternion::Euler(5.0f, 30.0f, -8.0f);
     const Vector3 forward = mount * Vector3::forward;
@@ -55,8 +54,7 @@ TEST(RaycastFan, NineRaysFortyDegreesApartAroundTheWheelsAxle)
     EXPECT_EQ(above, 4);
 }
 
-TEST(GroundPenetration, IsTheDepthOfTheGroundPointInsideTheRim)
-{
+TEST(GroundPenetration, IsTheDepthOfTheGroundPointInsideTheRim) {
     const Vector3 centre{2.0f, 1.0f, 3.0f};
     const float r = 0.5f;
     struct Case {
@@ -75,14 +73,15 @@ TEST(GroundPenetration, IsTheDepthOfTheGroundPointInsideTheRim)
         {"0.2 to the side", centre + Vector3::right * 0.2f - Vector3::up * 0.4f, std::sqrt(0.01f + 0.04f)},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(GroundPenetration(c.groundPoint, centre, Vector3::forward, Vector3::up, r), c.penetration, 1e-5f)
+        EXPECT_NEAR(GroundPenetration(c.groundPoint, centre, Vector3::forward, Vector3::up, r), c.penetration,
+                    1e-5f)
             << c.name;
     }
 }
 
-TEST(GroundPenetration, StaysFiniteWhenRoundingPutsThePointJustBeyondTheRim)
-{
-    const float p = GroundPenetration(Vector3::forward * 0.5000001f, Vector3::zero, Vector3::forward, Vector3::up, 0.5f);
+TEST(GroundPenetration, StaysFiniteWhenRoundingPutsThePointJustBeyondTheRim) {
+    const float p =
+        GroundPenetration(Vector3::forward * 0.5000001f, Vector3::zero, Vector3::forward, Vector3::up, 0.5f);
     EXPECT_TRUE(std::isfinite(p));
     EXPECT_NEAR(p, 0.0f, 1e-5f);
 }
