@@ -137,7 +137,12 @@ void SystemEntry::UpdateSystems(float elapseSeconds, float realElapseSeconds) {
     };
     if (pass) return;
     PassGuard guard{this, {}};
+    // The guard clears `pass` before it goes out of scope (or the registry is gone by then), which
+    // GCC's dangling-pointer analysis cannot follow.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
     pass = &guard.state;
+#pragma GCC diagnostic pop
 
     SystemBase* node = head;
     while (node) {
