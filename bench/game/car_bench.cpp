@@ -10,7 +10,7 @@
 //
 // This is the one place outside platform/physics that includes Bullet, for the reference only.
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/MeasureAllocations.h"
 #include "game/car/wheels/WheelController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerLoop.h"

@@ -2,7 +2,7 @@
 // game), measured alone and as part of a whole frame. Reports the time per system and the heap
 // allocations per frame, which must be 0 once the systems are registered.
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/MeasureAllocations.h"
 #include "game/core/Framework.h"
 #include "game/core/System.h"
 #include "game/core/SystemEntry.h"

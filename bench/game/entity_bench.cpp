@@ -2,7 +2,7 @@
 // the late and physics-step passes, and 1000 queued game events fired and delivered per frame.
 // Reports the time per item and the heap allocations per frame, which must stay 0 once warm.
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/MeasureAllocations.h"
 #include "game/core/Framework.h"
 #include "game/core/UniqueIdGenerator.h"
 #include "game/entity/EntityComponentBase.h"

@@ -2,7 +2,7 @@
 // task library (frames, delays, predicates) and 100 frame routines. Reports the time per frame
 // and the heap allocations per frame, which must stay 0 once everything is running.
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/MeasureAllocations.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerLoop.h"

@@ -5,7 +5,7 @@
 //   PhysicsStep       one world step with a falling box and a resting one, plus the messages
 // Each reports the heap allocations per iteration (allocs_per_iteration), which must be 0.
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/MeasureAllocations.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
@@ -60,7 +60,7 @@ void BM_RaycastSerial(benchmark::State& state) {
     std::vector<physics::RaycastHit> hits(commands.size());
     std::uint64_t allocations = 0, iterations = 0;
     for (auto _ : state) {
-        bench::AllocationScope scope;
+        support::AllocationScope scope;
         for (std::size_t i = 0; i < commands.size(); ++i) {
             const auto& c = commands[i];
             physics::Physics::Raycast(c.from, c.direction, hits[i], c.distance, c.layerMask);
@@ -84,7 +84,7 @@ void BM_RaycastBatch(benchmark::State& state) {
     physics::Physics::RaycastBatch(commands, hits, 8); // warm the workers' stacks
     std::uint64_t allocations = 0, iterations = 0;
     for (auto _ : state) {
-        bench::AllocationScope scope;
+        support::AllocationScope scope;
         physics::Physics::RaycastBatch(commands, hits, 8);
         benchmark::DoNotOptimize(hits.data());
         allocations += scope.count();
@@ -114,7 +114,7 @@ void BM_PhysicsStep(benchmark::State& state) {
             body->SetPosition(Vector3{0, 2, 10});
             body->SetVelocity(Vector3::zero);
         }
-        bench::AllocationScope scope;
+        support::AllocationScope scope;
         physics::Physics::Simulate(0.02f);
         allocations += scope.count();
         ++iterations;

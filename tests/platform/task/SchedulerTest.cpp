@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "TaskTestSupport.h"
 
 #include "platform/task/DelayAwaiter.h"
@@ -98,9 +98,9 @@ TEST_F(SchedulerTests, WaitingAllocatesNothingPerFrame) {
     Frames(3, 1.0f / 60.0f);
     std::size_t baseline = 0;
     {
-        AllocationCounter counter;
+        support::AllocationScope counter;
         Frames(60, 1.0f / 60.0f);
-        baseline = counter.Count();
+        baseline = counter.count();
     }
 
     // The shape of the frame-loop benchmark: tasks looping on the frame-driven waits.
@@ -145,9 +145,9 @@ TEST_F(SchedulerTests, WaitingAllocatesNothingPerFrame) {
 
     std::size_t withTasks = 0;
     {
-        AllocationCounter counter;
+        support::AllocationScope counter;
         Frames(60, 1.0f / 60.0f);
-        withTasks = counter.Count();
+        withTasks = counter.count();
     }
     EXPECT_EQ(withTasks, baseline) << "allocations during 60 frames with 100 waiting tasks";
 

@@ -1,4 +1,4 @@
-#include "bench/common/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -23,9 +23,9 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 }
 } // namespace
 
-namespace bench {
+namespace support {
 std::uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
-} // namespace bench
+} // namespace support
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
