@@ -17,7 +17,10 @@ public:
     explicit WriteNumber(double v) : value(v) {}
     using FieldVisitor::Field;
     void Field(std::string_view, float& v) override { v = static_cast<float>(value); }
-    void Field(std::string_view, int& v) override { v = static_cast<int>(value); }
+    // Only whole numbers an int holds: anything else would be an undefined cast.
+    void Field(std::string_view, int& v) override {
+        if (std::trunc(value) == value && std::fabs(value) < 1e9) v = static_cast<int>(value);
+    }
     double value;
 };
 
@@ -32,7 +35,7 @@ struct Record {
     }
 };
 
-// Tries `value` in the float field, and (when whole) in the int field, under `range`.
+// Tries `value` in the float field under `range`.
 TEST(FieldVisitorRange, AcceptsInRangeAndRefusesTheRestNamingTheField) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
