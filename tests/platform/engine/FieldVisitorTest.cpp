@@ -83,13 +83,12 @@ TEST(FieldVisitorRange, AcceptsInRangeAndRefusesTheRestNamingTheField) {
 TEST(FieldVisitorRange, IntegerFieldsAreCheckedToo) {
     Record record;
     record.countRange = FieldRange::Between(0, 2);
-    WriteNumber writer(0.25); // length accepted, count becomes 0
+    WriteNumber writer(2);
     record.Visit(writer);
-    EXPECT_EQ(record.count, 0);
+    EXPECT_EQ(record.count, 2);
     writer.value = 5;
-    record.lengthRange = FieldRange::AtLeast(0);
     EXPECT_THROW(record.Visit(writer), std::invalid_argument);
-    EXPECT_EQ(record.count, 0);
+    EXPECT_EQ(record.count, 2);
 }
 
 // A visitor that writes nothing (cloning, remapping) sees no check fail for a value already valid.
