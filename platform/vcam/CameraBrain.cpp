@@ -1,6 +1,7 @@
 #include "platform/vcam/CameraBrain.h"
 
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/FrameList.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -9,37 +10,13 @@
 #include <algorithm>
 
 namespace vcam {
-namespace {
-
-std::vector<CameraBrain*>& Brains() {
-    static std::vector<CameraBrain*> list;
-    return list;
-}
-
-} // namespace
-
-void CameraBrain::EnsureHook() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    engine::PlayerLoop::AddHook(engine::PlayerLoop::Phase::CameraBrain, [] {
-        const float dt = engine::Time::deltaTime();
-        // A brain disabled by another brain's evaluation leaves the list; walk by index.
-        auto& brains = Brains();
-        for (std::size_t i = 0; i < brains.size(); ++i)
-            brains[i]->ManualUpdate(dt);
-    });
-}
-
-CameraBrain::~CameraBrain() { std::erase(Brains(), this); }
+CameraBrain::~CameraBrain() { engine::FrameList<CameraBrain>::Remove(this); }
 
 void CameraBrain::OnEnable() {
-    EnsureHook();
-    auto& brains = Brains();
-    if (std::find(brains.begin(), brains.end(), this) == brains.end()) brains.push_back(this);
+    engine::FrameList<CameraBrain>::Add(this, engine::PlayerLoop::Phase::CameraBrain, 0);
 }
 
-void CameraBrain::OnDisable() { std::erase(Brains(), this); }
+void CameraBrain::OnDisable() { engine::FrameList<CameraBrain>::Remove(this); }
 
 void CameraBrain::ManualUpdate(float deltaTime) {
     VirtualCamera* best = VirtualCamera::HighestPriority();

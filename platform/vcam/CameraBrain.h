@@ -37,12 +37,10 @@ public:
     // brain, and tests may call it directly.
     void ManualUpdate(float deltaTime);
 
+    void FrameStep(float deltaTime) { ManualUpdate(deltaTime); }
     void OnEnable() override;
     void OnDisable() override;
     void Visit(engine::FieldVisitor& v) override;
-
-    // Installs the loop hook (done by the first brain enabled; exposed for tests that reset hooks).
-    static void EnsureHook();
 
 private:
     void Apply();
