@@ -282,13 +282,41 @@ int ParticleSystem::BuildQuads(const math::Vector3& cameraRight, const math::Vec
         const math::Vector3 r = cameraRight * (0.5f * p.size);
         const math::Vector3 u = cameraUp * (0.5f * p.size);
         const math::Color32 color = math::Color32::FromColor(p.color);
-        QuadVertex* q = &quads_[i * 4];
+        DynamicVertex* q = &quads_[i * 4];
         q[0] = {c - r - u, color, {0.0f, 0.0f}};
         q[1] = {c + r - u, color, {1.0f, 0.0f}};
         q[2] = {c + r + u, color, {1.0f, 1.0f}};
         q[3] = {c - r + u, color, {0.0f, 1.0f}};
     }
     return static_cast<int>(n);
+}
+
+math::Bounds ParticleSystem::bounds() const {
+    const Transform* t = transform();
+    if (particles_.empty()) return math::Bounds(t->position(), math::Vector3::zero);
+    const bool local = main.simulationSpace == SimulationSpace::Local;
+    math::Vector3 lo = math::Vector3::positiveInfinity;
+    math::Vector3 hi = math::Vector3::negativeInfinity;
+    float largest = 0.0f;
+    for (const Particle& p : particles_) {
+        lo = math::Vector3::Min(lo, p.position);
+        hi = math::Vector3::Max(hi, p.position);
+        largest = std::max(largest, p.size);
+    }
+    math::Bounds box((lo + hi) * 0.5f, hi - lo);
+    if (local) {
+        // The local box's corners, carried into the world.
+        const math::Vector3 c = t->TransformPoint(box.center);
+        const math::Vector3 e = box.extents;
+        math::Vector3 worldExtents = math::Vector3::zero;
+        const math::Vector3 axes[3] = {t->TransformVector({e.x, 0, 0}), t->TransformVector({0, e.y, 0}),
+                                       t->TransformVector({0, 0, e.z})};
+        for (const auto& a : axes)
+            worldExtents += math::Vector3{std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)};
+        box = math::Bounds(c, worldExtents * 2.0f);
+    }
+    box.Expand(largest);
+    return box;
 }
 
 void ParticleSystem::OnEnable() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/DynamicGeometry.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/math/AnimationCurve.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/math/Color32.h"
 #include "platform/math/Gradient.h"
@@ -103,14 +105,6 @@ public:
         math::Color color;
     };
 
-    // One corner of a camera-facing quad, in world space. Quad i uses vertices 4i..4i+3 in the
-    // order bottom-left, bottom-right, top-right, top-left; QuadIndices() lists its two triangles.
-    struct QuadVertex {
-        math::Vector3 position;
-        math::Color32 color;
-        math::Vector2 uv;
-    };
-
     ParticleSystem();
     ParticleSystem(const ParticleSystem& other);
 
@@ -142,12 +136,14 @@ public:
     // Advances the system by `deltaTime` seconds of scaled time (the loop calls it every frame).
     void Simulate(float deltaTime);
 
-    // Fills the quads facing a camera with the given world right and up directions; allocation-free
-    // once the buffer has grown to the particle budget. Answers the quad count.
+    // Fills the quads facing a camera with the given world right and up directions, in world
+    // space: quad i is vertices 4i..4i+3, bottom-left, bottom-right, top-right, top-left (the
+    // renderer's quad order). Allocation-free once the buffer has grown to the particle budget.
+    // Answers the quad count.
     int BuildQuads(const math::Vector3& cameraRight, const math::Vector3& cameraUp);
-    std::span<const QuadVertex> quadVertices() const { return quads_; }
-    // Triangle indices for quad i: 4i + {0, 1, 2, 0, 2, 3}.
-    static constexpr std::uint16_t QuadIndices[6] = {0, 1, 2, 0, 2, 3};
+    std::span<const DynamicVertex> quadVertices() const { return quads_; }
+    // World-space box around the live particles (a point at the object when there are none).
+    math::Bounds bounds() const;
 
     // Every enabled particle system, in the order they were enabled (the renderer walks it).
     static std::span<ParticleSystem* const> All();
@@ -170,7 +166,7 @@ private:
 
     std::vector<Particle> particles_;
     std::vector<int> burstCycles_;
-    std::vector<QuadVertex> quads_;
+    std::vector<DynamicVertex> quads_;
     math::Random random_;
     float time_ = 0.0f;
     float emitDebt_ = 0.0f;

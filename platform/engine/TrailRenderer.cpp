@@ -5,13 +5,14 @@
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/detail/EffectMaterial.h"
 
 #include <algorithm>
 
 namespace engine {
 
 TrailRenderer::TrailRenderer(const TrailRenderer& other)
-    : Behaviour(other), time(other.time), minVertexDistance(other.minVertexDistance),
+    : Renderer(other), time(other.time), minVertexDistance(other.minVertexDistance),
       widthMultiplier(other.widthMultiplier), widthCurve(other.widthCurve),
       colorGradient(other.colorGradient), emitting(other.emitting), maxPoints(other.maxPoints) {}
 
@@ -81,15 +82,50 @@ int TrailRenderer::BuildRibbon(const math::Vector3& cameraPosition) {
     return static_cast<int>(vertices_.size());
 }
 
-void TrailRenderer::OnEnable() {
+math::Bounds TrailRenderer::bounds() const {
+    math::Bounds box(transform()->position(), math::Vector3::zero);
+    for (int i = 0; i < count_; ++i)
+        box.Encapsulate(At(i).position);
+    box.Expand(widthMultiplier);
+    return box;
+}
+
+void TrailRenderer::BuildGeometry(const RenderView& view, DynamicGeometrySink& sink) {
+    const int n = BuildRibbon(view.position);
+    if (n < 4) return;
+    // The strip as triangles; the index list grows once to the ring's size.
+    const auto needed = static_cast<std::size_t>(n / 2 - 1) * 6;
+    if (indices_.size() < needed) {
+        const std::size_t segments = std::max(static_cast<std::size_t>(n / 2 - 1), ring_.size());
+        indices_.resize(segments * 6);
+        for (std::size_t i = 0; i < segments; ++i) {
+            const auto b = static_cast<std::uint16_t>(i * 2);
+            const std::uint16_t quad[6] = {b,
+                                           static_cast<std::uint16_t>(b + 2),
+                                           static_cast<std::uint16_t>(b + 1),
+                                           static_cast<std::uint16_t>(b + 1),
+                                           static_cast<std::uint16_t>(b + 2),
+                                           static_cast<std::uint16_t>(b + 3)};
+            std::copy(quad, quad + 6, indices_.begin() + static_cast<std::ptrdiff_t>(i * 6));
+        }
+    }
+    DynamicDrawOptions options;
+    options.sortingOrder = sortingOrder;
+    const Material* m = sharedMaterial();
+    sink.Draw(m ? *m : detail::DefaultEffectMaterial(), vertices_.data(), n, indices_.data(),
+              static_cast<int>(needed), options);
+}
+
+void TrailRenderer::OnRendererEnable() {
     Reserve();
     // With the particle systems: after the late update, before the camera brain.
     FrameList<TrailRenderer>::Add(this, PlayerLoop::Phase::LateTweens, 1000);
 }
 
-void TrailRenderer::OnDisable() { FrameList<TrailRenderer>::Remove(this); }
+void TrailRenderer::OnRendererDisable() { FrameList<TrailRenderer>::Remove(this); }
 
 void TrailRenderer::Visit(FieldVisitor& v) {
+    Renderer::Visit(v);
     v.Field("time", time);
     v.Field("minVertexDistance", minVertexDistance);
     v.Field("widthMultiplier", widthMultiplier);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/engine/Behaviour.h"
+#include "platform/engine/DynamicGeometry.h"
+#include "platform/engine/Renderer.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Color32.h"
 #include "platform/math/Gradient.h"
@@ -18,15 +19,11 @@ namespace engine {
 // the ribbon runs from the object's current place through the points, oldest last, turned to face
 // the camera. Width and colour are read along the ribbon from 0 at the object to 1 at its oldest
 // end. The point store is a ring of `maxPoints` taken once, so a trail allocates nothing per frame;
-// when it is full the oldest point goes. Simulated with the particle systems.
-class TrailRenderer final : public Behaviour {
+// when it is full the oldest point goes. Simulated with the particle systems; drawn with its
+// material (a default unlit, alpha-blended one when it has none). Vertex uv: u along the ribbon
+// (0 at the object), v across it.
+class TrailRenderer final : public Renderer {
 public:
-    struct Vertex {
-        math::Vector3 position;
-        math::Color32 color;
-        math::Vector2 uv; // u along the ribbon (0 at the object), v across it
-    };
-
     TrailRenderer() = default;
     TrailRenderer(const TrailRenderer& other);
 
@@ -50,14 +47,16 @@ public:
     // Fills a triangle strip (two vertices a point) facing `cameraPosition`; answers the vertex
     // count (0 for a ribbon with fewer than two points).
     int BuildRibbon(const math::Vector3& cameraPosition);
-    std::span<const Vertex> vertices() const { return vertices_; }
+    std::span<const DynamicVertex> vertices() const { return vertices_; }
+
+    math::Bounds bounds() const override;
+    bool HasDynamicGeometry() const override { return true; }
+    void BuildGeometry(const RenderView& view, DynamicGeometrySink& sink) override;
 
     // Every enabled trail.
     static std::span<TrailRenderer* const> All();
 
     void FrameStep(float deltaTime) { Simulate(deltaTime); }
-    void OnEnable() override;
-    void OnDisable() override;
     void Visit(FieldVisitor& v) override;
 
 private:
@@ -70,7 +69,11 @@ private:
     void Reserve();
 
     std::vector<Point> ring_;
-    std::vector<Vertex> vertices_;
+    void OnRendererEnable() override;
+    void OnRendererDisable() override;
+
+    std::vector<DynamicVertex> vertices_;
+    std::vector<std::uint16_t> indices_;
     int head_ = 0; // index of the newest point in ring_
     int count_ = 0;
 };

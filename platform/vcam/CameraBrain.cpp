@@ -1,5 +1,6 @@
 #include "platform/vcam/CameraBrain.h"
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/FrameList.h"
 #include "platform/engine/PlayerLoop.h"
@@ -68,7 +69,10 @@ void CameraBrain::ManualUpdate(float deltaTime) {
     Apply();
 }
 
-void CameraBrain::Apply() { transform()->SetPositionAndRotation(output_.position, output_.rotation); }
+void CameraBrain::Apply() {
+    transform()->SetPositionAndRotation(output_.position, output_.rotation);
+    if (auto* camera = GetComponent<engine::Camera>()) camera->fieldOfView = output_.fieldOfView;
+}
 
 void CameraBrain::Visit(engine::FieldVisitor& v) { v.Field("defaultBlend", defaultBlend); }
 

@@ -197,3 +197,74 @@ TEST_F(ParticleSystemTest, ConeShapeEmitsWithinItsAngle) {
 }
 
 } // namespace
+
+#include "platform/engine/DynamicGeometry.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/ParticleSystemRenderer.h"
+#include "platform/engine/TrailRenderer.h"
+
+namespace {
+
+// Records what a renderer submits.
+struct RecordingSink final : engine::DynamicGeometrySink {
+    struct Call {
+        const engine::Material* material;
+        int vertices, indices, maxIndex, sortingOrder;
+    };
+    std::vector<Call> calls;
+    void Draw(const engine::Material& material, const engine::DynamicVertex*, int vertexCount,
+              const std::uint16_t* indices, int indexCount,
+              const engine::DynamicDrawOptions& options) override {
+        int maxIndex = 0;
+        for (int i = 0; i < indexCount; ++i)
+            maxIndex = std::max<int>(maxIndex, indices[i]);
+        calls.push_back({&material, vertexCount, indexCount, maxIndex, options.sortingOrder});
+    }
+};
+
+class EffectRendererTest : public ParticleSystemTest {};
+
+TEST_F(EffectRendererTest, ParticlesGoOutAsOneBatchPerSystem) {
+    ParticleSystem* ps = System(8.0f, 1.0f);
+    auto* renderer = ps->gameObject()->AddComponent<engine::ParticleSystemRenderer>();
+    renderer->sortingOrder = 3;
+    Frames(5, kEighth);
+    RecordingSink sink;
+    engine::RenderView view;
+    view.rotation = math::Quaternion::identity;
+    renderer->BuildGeometry(view, sink);
+    ASSERT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(sink.calls[0].vertices, 20);
+    EXPECT_EQ(sink.calls[0].indices, 30);
+    EXPECT_EQ(sink.calls[0].maxIndex, 19) << "indices stay inside the batch";
+    EXPECT_EQ(sink.calls[0].sortingOrder, 3);
+    EXPECT_TRUE(sink.calls[0].material->isTransparent()) << "the default effect material blends";
+    EXPECT_TRUE(renderer->bounds().Contains(ps->transform()->position()));
+
+    ps->Clear();
+    sink.calls.clear();
+    renderer->BuildGeometry(view, sink);
+    EXPECT_TRUE(sink.calls.empty()) << "nothing to draw, no draw";
+}
+
+TEST_F(EffectRendererTest, TrailsGoOutAsOneStripWithTheirMaterial) {
+    auto* go = Make("Tyre");
+    auto* trail = go->AddComponent<engine::TrailRenderer>();
+    auto material = std::make_shared<engine::Material>("Unlit");
+    trail->SetSharedMaterial(material);
+    for (int i = 0; i < 5; ++i) {
+        go->transform()->Translate({1, 0, 0}, engine::Transform::Space::World);
+        Frame(kEighth);
+    }
+    RecordingSink sink;
+    engine::RenderView view;
+    view.position = {0, 10, 0};
+    trail->BuildGeometry(view, sink);
+    ASSERT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(sink.calls[0].material, material.get());
+    EXPECT_EQ(sink.calls[0].vertices, 10);
+    EXPECT_EQ(sink.calls[0].indices, 24);
+    EXPECT_EQ(sink.calls[0].maxIndex, 9);
+}
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "platform/engine/Camera.h"
 #include "platform/vcam/CameraBrain.h"
 #include "platform/vcam/NoiseSettings.h"
 #include "platform/vcam/VirtualCamera.h"
@@ -180,6 +181,20 @@ TEST_F(BrainTest, NoiseShakesWithinItsAmplitudeAndStopsWhenCleared) {
     cam->SetNoiseProfile(nullptr);
     Frame();
     EXPECT_TRUE(Near(Where(brain), {0, 1, 0}, 1e-6f));
+}
+
+TEST_F(BrainTest, TheCamerasFieldOfViewFollowsTheBlend) {
+    auto* brain = Brain(BlendDefinition::Style::Linear, 1.0f);
+    auto* camera = brain->gameObject()->AddComponent<engine::Camera>();
+    auto* wide = Shot("Wide", {0, 0, 0}, 10);
+    wide->fieldOfView = 80.0f;
+    auto* narrow = Shot("Narrow", {0, 0, 0}, 0);
+    narrow->fieldOfView = 40.0f;
+    Frame(0.0625f);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 80.0f);
+    narrow->SetPriority(20);
+    Frames(9, 0.0625f); // the switch frame, then half the blend
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);
 }
 
 TEST_F(BrainTest, NoCameraLeavesTheRealCameraWhereItIs) {
