@@ -8,6 +8,9 @@
 namespace engine {
 class FieldVisitor;
 }
+namespace ui {
+class Canvas;
+}
 
 namespace Game::UI {
 
@@ -23,8 +26,13 @@ public:
     // The form's type: its class's UniqueId.
     virtual int FormType() const = 0;
 
+    // The form's canvas, found on its own object at init (null for a form without one).
+    ui::Canvas* Canvas() const;
     // The canvas's sorting order: group depth · 1000 + depth within the group · 100.
-    int SortingOrder() const { return sortingOrder; }
+    int SortingOrder() const;
+    // Where the form's canvas plane lies in front of the UI camera (UISystem spreads the open
+    // forms); world units.
+    void SetPlaneDistance(float distance);
     // Runs the open step with the caller's user data. UISystem calls it once the form is registered
     // as open; the framework's own open call does not reach the open step (GameUIForm).
     void OnCustomOpen(const fw::UserData& userData) { OnOpen(userData); }
@@ -44,9 +52,10 @@ public:
 
 protected:
     GameUIFormLogic() = default;
-    GameUIFormLogic(const GameUIFormLogic& other)
-        : fw::UIFormLogic(other), allStaticElements(other.allStaticElements) {}
+    GameUIFormLogic(const GameUIFormLogic& other);
 
+    engine::Ref<ui::Canvas> canvas;
+    // The order given at the last depth change; the canvas carries it when there is one.
     int sortingOrder = 0;
 };
 

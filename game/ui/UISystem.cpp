@@ -14,6 +14,7 @@
 #include "platform/app/ReferencePool.h"
 #include "platform/app/UIComponent.h"
 #include "platform/app/UIForm.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/task/NextFrameAwaiter.h"
 
@@ -184,6 +185,22 @@ void UISystem::SortOpenedFormZPosition() {
               [](const GameUIFormLogic* a, const GameUIFormLogic* b) {
                   return a->SortingOrder() < b->SortingOrder();
               });
+    if (const engine::Camera* camera = uiCamera.get()) PlaceCanvases(cacheFormList, camera->farClipPlane);
+}
+
+void UISystem::PlaceCanvases(const std::vector<GameUIFormLogic*>& forms, float farClipPlane) {
+    if (forms.empty()) return;
+    const float d = farClipPlane - 1.0f;
+    const float step = d / static_cast<float>(forms.size());
+    for (std::size_t i = 0; i < forms.size(); ++i)
+        forms[i]->SetPlaneDistance(d - step * static_cast<float>(i));
+}
+
+engine::Camera* UISystem::UICamera() const { return uiCamera.get(); }
+
+void UISystem::SetUICamera(engine::Camera* camera) {
+    uiCamera = camera;
+    SortOpenedFormZPosition();
 }
 
 } // namespace Game::UI

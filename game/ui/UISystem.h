@@ -3,6 +3,7 @@
 #include "game/core/System.h"
 #include "game/ui/WaitingOpenFormInfo.h"
 #include "platform/app/UserData.h"
+#include "platform/engine/Ref.h"
 #include "platform/task/Task.h"
 
 #include <deque>
@@ -12,6 +13,9 @@
 #include <unordered_set>
 #include <vector>
 
+namespace engine {
+class Camera;
+}
 namespace fw {
 class GameEventArgs;
 }
@@ -51,6 +55,16 @@ public:
         return dynamic_cast<T*>(GetForm(formType));
     }
 
+    // The camera the forms' canvases face (the UI camera, set by whoever makes it). Forms opened
+    // later take it as their canvas's camera; without one the canvases are not spread in depth.
+    engine::Camera* UICamera() const;
+    void SetUICamera(engine::Camera* camera);
+
+    // Sets the canvas plane distances of `forms` (sorted by sorting order, lowest first) for a
+    // camera whose far clip plane is `farClipPlane`: the lowest at far − 1, each next one
+    // (far − 1) / n nearer.
+    static void PlaceCanvases(const std::vector<GameUIFormLogic*>& forms, float farClipPlane);
+
     int OpeningCount() const { return static_cast<int>(openingFormTypeSet.size()); }
     int OpenedCount() const { return static_cast<int>(openedUiFormDic.size()); }
     int QueuedCount() const { return static_cast<int>(waitingOpenFormInfoQueue.size()); }
@@ -73,6 +87,7 @@ private:
     std::unordered_map<int, GameUIFormLogic*> openedUiFormDic;
     std::deque<WaitingOpenFormInfo> waitingOpenFormInfoQueue;
     std::vector<GameUIFormLogic*> cacheFormList;
+    engine::Ref<engine::Camera> uiCamera;
     bool subscribed = false;
 };
 

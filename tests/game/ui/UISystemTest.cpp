@@ -7,8 +7,10 @@
 #include "game/ui/UIUtility.h"
 #include "platform/app/UIForm.h"
 #include "platform/app/UIGroup.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Transform.h"
 #include "platform/task/Task.h"
+#include "platform/ui/Canvas.h"
 #include "tests/game/ui/UIFixture.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,10 @@ public:
 class GuideForm final : public ProbeForm<GuideForm> {
 public:
     static constexpr int FormDepth = Game::UI::UiDepth::Highest;
+};
+class ControlForm final : public ProbeForm<ControlForm> {
+public:
+    static constexpr int FormDepth = Game::UI::UiDepth::Control;
 };
 // Registered, but its template carries a logic of the framework's own class.
 class BrokenForm final : public ProbeForm<BrokenForm> {
@@ -289,6 +295,44 @@ TEST_F(UISystemTest, SortingOrderComesFromGroupAndDepthAndReachesEveryElement) {
     ui->RefocusUIForm(form->Form());
     EXPECT_EQ(form->SortingOrder(), 4200);
     EXPECT_EQ(journal, (std::vector<std::string>{"Element0.depth 4200", "Element1.depth 4200"}));
+}
+
+TEST_F(UISystemTest, OpenFormsCanvasesAreSpreadBetweenTheUICameraAndItsFarPlane) {
+    auto* camera = engine::GameObject::Create("UICamera", launch)->AddComponent<engine::Camera>();
+    camera->farClipPlane = 1001.0f;
+    system->SetUICamera(camera);
+    const std::vector<std::pair<std::string, int>> forms = {{"GuideForm", GuideForm::UniqueId()},
+                                                            {"CoinForm", CoinForm::UniqueId()},
+                                                            {"HomeForm", HomeForm::UniqueId()},
+                                                            {"ControlForm", ControlForm::UniqueId()}};
+    AddTemplate<GuideForm>("GuideForm")->gameObject()->AddComponent<ui::Canvas>();
+    AddTemplate<CoinForm>("CoinForm")->gameObject()->AddComponent<ui::Canvas>();
+    AddTemplate<HomeForm>("HomeForm")->gameObject()->AddComponent<ui::Canvas>();
+    AddTemplate<ControlForm>("ControlForm")->gameObject()->AddComponent<ui::Canvas>();
+    auto distance = [](int formType) { return UIUtility::GetForm(formType)->Canvas()->planeDistance(); };
+
+    UIUtility::OpenForm(GuideForm::UniqueId());
+    Arrive();
+    ASSERT_NE(UIUtility::GetForm(GuideForm::UniqueId())->Canvas(), nullptr);
+    EXPECT_EQ(UIUtility::GetForm(GuideForm::UniqueId())->Canvas()->worldCamera(), camera);
+    EXPECT_FLOAT_EQ(distance(GuideForm::UniqueId()), 1000.0f);
+
+    for (std::size_t i = 1; i < forms.size(); ++i)
+        UIUtility::OpenForm(forms[i].second);
+    Arrive();
+    // From the lowest sorting order up: Control 2100, Home 3100, Coin 4100, Guide 7100.
+    EXPECT_EQ(UIUtility::GetForm(ControlForm::UniqueId())->SortingOrder(), 2100);
+    EXPECT_EQ(UIUtility::GetForm(GuideForm::UniqueId())->Canvas()->sortingOrder(), 7100);
+    EXPECT_FLOAT_EQ(distance(ControlForm::UniqueId()), 1000.0f);
+    EXPECT_FLOAT_EQ(distance(HomeForm::UniqueId()), 750.0f);
+    EXPECT_FLOAT_EQ(distance(CoinForm::UniqueId()), 500.0f);
+    EXPECT_FLOAT_EQ(distance(GuideForm::UniqueId()), 250.0f);
+
+    // A close re-spreads the rest.
+    UIUtility::CloseForm(CoinForm::UniqueId());
+    EXPECT_FLOAT_EQ(distance(ControlForm::UniqueId()), 1000.0f);
+    EXPECT_NEAR(distance(HomeForm::UniqueId()), 1000.0f - 1000.0f / 3.0f, 1e-3f);
+    EXPECT_NEAR(distance(GuideForm::UniqueId()), 1000.0f - 2000.0f / 3.0f, 1e-3f);
 }
 
 TEST_F(UISystemTest, TypedLookupsAnswerNullForAnotherClass) {
