@@ -3,9 +3,11 @@
 #include "platform/engine/Ref.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace math {
@@ -68,6 +70,34 @@ public:
     template <class T>
     void Field(std::string_view name, Ref<T>& ref) {
         Reference(name, ref, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; });
+    }
+
+    // A reference to an asset file, written by its asset path ("Assets/Game/Setting/Wheel.asset").
+    // The slot tells the asset's class and hands the loaded object in and out type-erased, so the
+    // asset loader can check that the file holds that class before it stores it.
+    class AssetSlot {
+    public:
+        virtual ~AssetSlot() = default;
+        virtual const std::type_info& AssetType() const = 0;
+        virtual std::shared_ptr<const void> Get() const = 0;
+        // `asset` is of AssetType() (or null).
+        virtual void Set(std::shared_ptr<void> asset) = 0;
+    };
+    virtual void AssetReference(std::string_view, AssetSlot&) {}
+
+    // Setting records and other loaded assets are shared, usually read-only:
+    //     std::shared_ptr<const WheelSuspensionSetting> suspensionSetting;
+    //     v.Field("suspensionSetting", suspensionSetting);
+    template <class T>
+    void Field(std::string_view name, std::shared_ptr<T>& asset) {
+        struct Slot final : AssetSlot {
+            std::shared_ptr<T>& target;
+            explicit Slot(std::shared_ptr<T>& t) : target(t) {}
+            const std::type_info& AssetType() const override { return typeid(std::remove_const_t<T>); }
+            std::shared_ptr<const void> Get() const override { return target; }
+            void Set(std::shared_ptr<void> a) override { target = std::static_pointer_cast<T>(std::move(a)); }
+        } slot(asset);
+        AssetReference(name, slot);
     }
 
     template <class E>
