@@ -1,5 +1,7 @@
 #include "game/util/ExtensionUtility.h"
 
+#include "game/entity/EntityUtility.h"
+
 #include "platform/engine/GameObject.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
@@ -8,6 +10,10 @@
 #include <stdexcept>
 
 namespace Game::Utility {
+
+void ExtensionUtility::Hide(Entity::GameEntityLogic* entityLogic) {
+    if (entityLogic) Entity::EntityUtility::HideEntity(entityLogic);
+}
 
 double ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::time_point dt) {
     // system_clock counts from the Unix epoch in UTC.
