@@ -36,6 +36,10 @@ public:
     const math::Color& color() const { return color_; }
     void SetColor(const math::Color& c);
 
+    // A colour multiplied in when drawn, without rebuilding the mesh: a button's state tint.
+    const math::Color& tint() const { return tint_; }
+    void SetTint(const math::Color& c) { tint_ = c; }
+
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool v) { raycastTarget_ = v; }
 
@@ -91,6 +95,7 @@ private:
     void ClearCanvasLink();
 
     math::Color color_ = math::Color::white;
+    math::Color tint_ = math::Color::white;
     bool raycastTarget_ = true;
     std::shared_ptr<engine::Material> material_;
     VertexHelper mesh_;
