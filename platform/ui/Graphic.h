@@ -48,6 +48,8 @@ public:
     void SetMaterial(std::shared_ptr<engine::Material> material);
 
     virtual const engine::Texture* mainTexture() const { return nullptr; }
+    // The same texture held shared, for the material a batch draws with.
+    virtual std::shared_ptr<engine::Texture> mainTextureShared() const { return nullptr; }
     BatchKey batchKey() const { return {mainTexture(), material_.get()}; }
 
     RectTransform* rectTransform() const;
