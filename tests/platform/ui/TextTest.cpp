@@ -140,8 +140,12 @@ TEST_P(TextAlignmentTest, BoundsSitWhereTheAnchorSays) {
     }
     // Each line is aligned on its own: the shorter line moves with the anchor too.
     const auto& lines = g.lines();
-    if (c.horizontal == 1) EXPECT_NEAR(lines[1].rect.center().x, rect.center().x, 0.01f);
-    if (c.horizontal == 2) EXPECT_NEAR(lines[1].rect.xMax(), rect.xMax(), 0.01f);
+    if (c.horizontal == 1) {
+        EXPECT_NEAR(lines[1].rect.center().x, rect.center().x, 0.01f);
+    }
+    if (c.horizontal == 2) {
+        EXPECT_NEAR(lines[1].rect.xMax(), rect.xMax(), 0.01f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
