@@ -137,7 +137,9 @@ TEST_F(GameVariantTest, DrawsFollowTheWeights) {
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(counts[k] / double(kDraws), expected[k], 0.01)
                 << "outcome " << k << " of case " << c.defaultWeight << "/" << c.a << "/" << c.b;
-        if (c.b == 0) EXPECT_EQ(counts[2], 0) << "weight 0 is never drawn";
+        if (c.b == 0) {
+            EXPECT_EQ(counts[2], 0) << "weight 0 is never drawn";
+        }
     }
 }
 
