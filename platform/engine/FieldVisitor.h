@@ -21,6 +21,21 @@ class AnimationCurve;
 
 namespace engine {
 
+// The values a number field accepts; NaN and infinities never are.
+struct FieldRange {
+    static constexpr double kUnbounded = 1e300;
+    double min = -kUnbounded;
+    double max = kUnbounded;
+    bool minExcluded = false; // min itself is refused (a length the code divides by)
+
+    static constexpr FieldRange AtLeast(double min) { return {min, kUnbounded, false}; }
+    static constexpr FieldRange Above(double min) { return {min, kUnbounded, true}; }
+    static constexpr FieldRange Between(double min, double max) { return {min, max, false}; }
+    constexpr bool Contains(double v) const { return (minExcluded ? v > min : v >= min) && v <= max; }
+    // "above 0", "at least 1", "from 0 to 2"
+    std::string Describe() const;
+};
+
 // Lists the serialised fields of a record or component once, by name. A record exposes
 //     void Visit(engine::FieldVisitor& v) { v.Field("speed", speed); v.Field("gears", gears); }
 // and every tool that needs the fields walks that one list: the asset loader fills them, Instantiate
@@ -40,6 +55,14 @@ public:
     virtual void Field(std::string_view, math::Quaternion&) {}
     virtual void Field(std::string_view, math::Color&) {}
     virtual void Field(std::string_view, math::AnimationCurve&) {}
+
+    // A number with the bounds its setter enforces or the code relies on (a length it divides by,
+    // a drag the step must not see negative). The default visits the value as a plain number and
+    // then refuses it when out of bounds: the previous value is put back and std::invalid_argument
+    // names the field, so a loader never leaves a bad number behind. A visitor that shows or checks
+    // bounds (an editor, a validator) overrides these.
+    virtual void Field(std::string_view name, float& value, const FieldRange& range);
+    virtual void Field(std::string_view name, int& value, const FieldRange& range);
 
     // A reference to another object; `accepts` tells whether an object has the field's type.
     virtual void Reference(std::string_view, RefBase&, bool (* /*accepts*/)(Object*)) {}
