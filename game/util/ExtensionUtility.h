@@ -25,11 +25,17 @@ namespace physics {
 class Collider;
 }
 
+namespace Game::Entity {
+class GameEntityLogic;
+}
+
 namespace Game::Utility {
 
 // Extension helpers on engine objects, collections and times.
 class ExtensionUtility {
 public:
+    // Hides the entity through the entity manager; nothing for null.
+    static void Hide(Entity::GameEntityLogic* entityLogic);
     // Whole seconds from 1970-01-01 00:00:00 UTC to `dt`, rounded down (also before 1970).
     static double ConvertToUnixTimestamp(std::chrono::system_clock::time_point dt);
 
