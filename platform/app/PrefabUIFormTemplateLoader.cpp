@@ -1,6 +1,8 @@
 #include "platform/app/PrefabUIFormTemplateLoader.h"
 
+#include "platform/app/ComponentRegistry.h"
 #include "platform/app/PrefabUIFormTemplate.h"
+#include "platform/app/ResourceComponent.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/SceneAsset.h"
 
@@ -21,21 +23,33 @@ PrefabUIFormTemplateLoader::~PrefabUIFormTemplateLoader() = default;
 
 void PrefabUIFormTemplateLoader::LoadTemplate(const std::string& path, int /*priority*/,
                                               LoadSuccess onSuccess, LoadFailure onFailure) {
-    auto it = templates_.find(path);
-    if (it == templates_.end()) {
-        std::shared_ptr<const asset::Prefab> prefab;
-        try {
-            prefab = asset::AssetDatabase::Load<const asset::Prefab>(path);
-            if (!prefab) throw std::runtime_error(path + ": not a template");
-        } catch (const std::exception& error) {
-            onFailure(error.what());
-            return;
-        }
-        it = templates_.emplace(path, std::make_unique<PrefabUIFormTemplate>(std::move(prefab))).first;
+    ResourceComponent* resources = ComponentRegistry::Get<ResourceComponent>();
+    if (!resources) {
+        onFailure("Resource component is missing.");
+        return;
     }
-    onSuccess(it->second.get());
+    LoadAssetCallbacks callbacks;
+    callbacks.loadAssetSuccess = [this, onSuccess](const std::string& assetName,
+                                                   const asset::LoadedAsset& loaded, float, const UserData&) {
+        std::shared_ptr<const asset::Prefab> prefab = loaded.As<const asset::Prefab>();
+        auto it = templates_.find(assetName);
+        if (it == templates_.end())
+            it = templates_.emplace(assetName, std::make_unique<PrefabUIFormTemplate>(std::move(prefab)))
+                     .first;
+        onSuccess(it->second.get());
+    };
+    callbacks.loadAssetFailure = [onFailure](const std::string&, LoadResourceStatus status,
+                                             const std::string& message, const UserData&) {
+        onFailure(std::string(ToString(status)) + ": " + message);
+    };
+    resources->LoadAsset(path, typeid(asset::Prefab), std::move(callbacks));
 }
 
-void PrefabUIFormTemplateLoader::ReleaseTemplate(engine::Object* /*formTemplate*/) {}
+void PrefabUIFormTemplateLoader::ReleaseTemplate(engine::Object* formTemplate) {
+    auto* holder = dynamic_cast<PrefabUIFormTemplate*>(formTemplate);
+    if (!holder) return;
+    if (ResourceComponent* resources = ComponentRegistry::Get<ResourceComponent>())
+        resources->UnloadAsset(&holder->prefab());
+}
 
 } // namespace fw

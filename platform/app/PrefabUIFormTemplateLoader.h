@@ -16,10 +16,11 @@ namespace fw {
 // from it for every instance.
 class PrefabUIFormTemplate;
 
-// Loads form templates as template assets through the asset database. The database loads
-// synchronously, so the answer comes within LoadTemplate; a file that is missing or broken fails
-// with the asset error's text (which names the file and what is wrong). Loaded templates stay
-// for the run, as the database keeps the parsed files.
+// Loads form templates as template assets (".prefab") through the framework's resource component,
+// so a load is answered in a later frame. A file that is missing, of another kind or broken fails
+// with the resource component's status and message. Each delivered template counts one reference
+// at the resource component until ReleaseTemplate gives it back. The loader must outlive the loads
+// it started.
 class PrefabUIFormTemplateLoader final : public IUIFormTemplateLoader {
 public:
     PrefabUIFormTemplateLoader();
@@ -30,6 +31,8 @@ public:
     void ReleaseTemplate(engine::Object* formTemplate) override;
 
 private:
+    // One holder per path, kept for the run (it is small; the parsed file leaves the cache when its
+    // last reference is given back).
     std::map<std::string, std::unique_ptr<PrefabUIFormTemplate>> templates_;
 };
 

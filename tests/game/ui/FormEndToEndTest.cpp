@@ -2,6 +2,7 @@
 #include "game/ui/UITypes.h"
 #include "game/ui/UIUtility.h"
 #include "platform/app/PrefabUIFormTemplateLoader.h"
+#include "platform/app/ResourceComponent.h"
 #include "platform/app/UIForm.h"
 #include "platform/app/UIGroup.h"
 #include "platform/asset/AssetDatabase.h"
@@ -61,6 +62,7 @@ protected:
         Game::UI::RegisterUITypes();
         asset::TypeRegistry::RegisterComponent<EndToEndForm>("EndToEndForm");
         asset::TypeRegistry::RegisterComponent<CountingElement>("CountingElement");
+        frameworkObject->AddComponent<fw::ResourceComponent>();
         ui->SetTemplateLoader(&files);
         journal.clear();
     }
@@ -89,8 +91,8 @@ TEST_F(FormEndToEndTest, AFormTemplateFileOpensClosesAndOpensAgain) {
     }})");
 
     auto open = UIUtility::OpenFormAsync<EndToEndForm>(EndToEndForm::UniqueId());
-    RunFrame(); // the framework's success event is delivered
-    RunFrame(); // the awaiting caller sees the form
+    RunFrame(); // the resource component answers; the framework queues its success event
+    RunFrame(); // the event is delivered and the form opens; the awaiting caller sees it
     ASSERT_TRUE(open.IsCompletedSuccessfully());
     EndToEndForm* form = open.Result();
     ASSERT_NE(form, nullptr);
