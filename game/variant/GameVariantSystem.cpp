@@ -3,6 +3,8 @@
 #include "game/core/ResourceUtility.h"
 #include "game/variant/GameVariantSetting.h"
 #include "game/variant/VariantAssetData.h"
+#include "platform/asset/AssetChecks.h"
+#include "platform/asset/AssetFile.h"
 #include "platform/asset/TypeRegistry.h"
 #include "platform/task/Task.h"
 
@@ -102,9 +104,57 @@ task::Task<void> GameVariantSystem::LoadVariantAssetDataAsync() {
     if (GameVariantSystem* current = Get()) current->SetVariantAssetData(std::move(data));
 }
 
+namespace {
+
+// The validator's rules beyond the fields: names the sticky choice can tell apart, and a folder
+// with an asset list for every variant.
+std::vector<std::string> CheckSetting(const GameVariantSetting& setting, std::string_view) {
+    std::vector<std::string> faults = setting.Problems();
+    for (std::size_t i = 0; i < setting.variantConfigs.size(); ++i) {
+        const VariantConfig& config = setting.variantConfigs[i];
+        if (config.folder.empty()) continue;
+        const std::string list =
+            Join(GameVariantSystem::VariantsFolder, config.folder, "/VariantAssetData.asset");
+        if (!asset::AssetFile::Exists(list))
+            faults.push_back("variantConfigs[" + std::to_string(i) + "].folder: " + list + " is missing");
+    }
+    return faults;
+}
+
+// Every asset a variant lists must have its copy in the variant's folder (the folder of the list).
+std::vector<std::string> CheckAssetData(const VariantAssetData& data, std::string_view path) {
+    std::vector<std::string> faults;
+    const std::string folder(path.substr(0, path.rfind('/') + 1));
+    for (std::size_t i = 0; i < data.variantAssetPaths.size(); ++i) {
+        const std::string& relative = data.variantAssetPaths[i];
+        const std::string field = "variantAssetPaths[" + std::to_string(i) + "]: ";
+        if (relative.empty()) {
+            faults.push_back(field + "empty");
+            continue;
+        }
+        const std::string copy = folder + relative;
+        bool exists = false;
+        try {
+            exists = asset::AssetFile::Exists(copy);
+        } catch (const std::exception& e) {
+            faults.push_back(field + e.what());
+            continue;
+        }
+        if (!exists) faults.push_back(field + "the variant's copy " + copy + " is missing");
+    }
+    return faults;
+}
+
+} // namespace
+
 void RegisterAssetTypes() {
+    static bool registered = false;
     asset::TypeRegistry::RegisterRecord<GameVariantSetting>("GameVariantSetting");
     asset::TypeRegistry::RegisterRecord<VariantAssetData>("VariantAssetData");
+    if (registered) return;
+    registered = true;
+    asset::AssetChecks::Register<GameVariantSetting>(&CheckSetting);
+    asset::AssetChecks::Register<VariantAssetData>(&CheckAssetData);
 }
 
 } // namespace Game::GameVariant
