@@ -1,7 +1,8 @@
 // The game binary. With a display it will open the window; headless (no DISPLAY / WAYLAND_DISPLAY,
 // or --headless) it runs the frame loop on a fixed clock and prints what ran.
 //
-//   gearrush [--headless] [--seconds S] [--fps N] [--data-dir PATH]   (--help lists the options; app/Options.cpp holds them)
+//   gearrush [--headless] [--seconds S] [--fps N] [--data-dir PATH]   (--help lists the options;
+//   app/Options.cpp holds them)
 
 #include "app/Options.h"
 #include "platform/engine/Application.h"
