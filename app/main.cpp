@@ -1,8 +1,9 @@
 // The game binary. With a display it will open the window; headless (no DISPLAY / WAYLAND_DISPLAY,
 // or --headless) it runs the frame loop on a fixed clock and prints what ran.
 //
-//   gearrush [--headless] [--seconds S] [--fps N]
+//   gearrush [--headless] [--seconds S] [--fps N] [--data-dir PATH]   (--help lists the options; app/Options.cpp holds them)
 
+#include "app/Options.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerLoop.h"
@@ -12,57 +13,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
-
-struct Options {
-    bool headless = false;
-    double seconds = 5.0;
-    int fps = 60;
-};
-
-bool ParseOptions(int argc, char** argv, Options& out) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "gearrush: %s needs a value\n", name);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (arg == "--headless") {
-            out.headless = true;
-        } else if (arg == "--seconds") {
-            const char* v = value("--seconds");
-            if (!v) return false;
-            out.seconds = std::strtod(v, nullptr);
-            if (!(out.seconds > 0.0 && out.seconds < 3600.0)) {
-                std::fprintf(stderr, "gearrush: --seconds must be in (0, 3600), got %s\n", v);
-                return false;
-            }
-        } else if (arg == "--fps") {
-            const char* v = value("--fps");
-            if (!v) return false;
-            out.fps = std::atoi(v);
-            if (out.fps < 1 || out.fps > 1000) {
-                std::fprintf(stderr, "gearrush: --fps must be 1-1000, got %s\n", v);
-                return false;
-            }
-        } else {
-            std::fprintf(
-                stderr, "gearrush: unknown option %s\nusage: gearrush [--headless] [--seconds S] [--fps N]\n",
-                arg.c_str());
-            return false;
-        }
-    }
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland)) out.headless = true;
-    return true;
-}
 
 // Counts what the loop did, so the run proves the frame order is alive end to end.
 class FrameProbe final : public engine::Behaviour {
@@ -76,8 +29,23 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!ParseOptions(argc, argv, options)) return 2;
+    app::Options options;
+    std::string message;
+    switch (app::ParseOptions(argc, argv, options, message)) {
+    case app::OptionParser::Result::Ok:
+        break;
+    case app::OptionParser::Result::Help:
+        std::fputs(message.c_str(), stdout);
+        return 0;
+    case app::OptionParser::Result::Error:
+        std::fputs(message.c_str(), stderr);
+        return 2;
+    }
+    // Before anything asks for it: the save and the analytics files go there.
+    if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) options.headless = true;
     if (!options.headless) {
         std::printf("gearrush: the window is not built yet; running headless\n");
     }
@@ -89,7 +57,7 @@ int main(int argc, char** argv) {
     auto* probe = engine::GameObject::Create("FrameProbe")->AddComponent<FrameProbe>();
 
     const float frame = 1.0f / static_cast<float>(options.fps);
-    const long frames = static_cast<long>(options.seconds * options.fps + 0.5);
+    const long frames = options.Frames();
     for (long i = 0; i < frames && !engine::Application::isQuitRequested(); ++i)
         engine::PlayerLoop::RunFrame(frame);
 

@@ -23,8 +23,10 @@ function(gr_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${GR_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Tests keep their user data in the build tree: no test ever touches a player's own save.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "GR_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+                       PROPERTIES ENVIRONMENT "GR_ASSETS=${PROJECT_SOURCE_DIR}/assets"
+                       ENVIRONMENT_MODIFICATION "GEARRUSH_DATA_DIR=set:${PROJECT_BINARY_DIR}/test-data")
 endfunction()
 
 function(gr_bench name)

@@ -2,7 +2,9 @@
 
 #include "game/core/CoroutineSystem.h"
 #include "game/util/ExtensionUtility.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/RenderTexture.h"
 #include "platform/engine/Screen.h"
 #include "platform/math/Mathf.h"
 
@@ -28,6 +30,19 @@ math::Rect CommonUtility::AdaptedCameraRect() {
     if (!IsWidthScreen()) return {0.0f, 0.0f, 1.0f, 1.0f};
     const float s = WidthScreenWidthScale();
     return {(1.0f - s) / 2.0f, 0.0f, s, 1.0f};
+}
+
+void CommonUtility::CameraRectAdapte(engine::Camera* c) {
+    if (!c || !IsWidthScreen()) return;
+    c->rect = AdaptedCameraRect();
+}
+
+void CommonUtility::RestoreCameraRect(engine::Camera* c) {
+    if (c) c->rect = {0.0f, 0.0f, 1.0f, 1.0f};
+}
+
+void CommonUtility::Clear(engine::RenderTexture* rt) {
+    if (rt) rt->RequestClear({0.0f, 0.0f, 0.0f, 0.0f});
 }
 
 bool CommonUtility::ScreenHaveNotch() {

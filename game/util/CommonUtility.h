@@ -11,9 +11,11 @@
 #include <utility>
 
 namespace engine {
+class Camera;
 class Coroutine;
 class IEnumerator;
 class Object;
+class RenderTexture;
 } // namespace engine
 
 namespace physics {
@@ -46,6 +48,15 @@ public:
     // width = s, height = 1 with s = WidthScreenWidthScale(); (0, 0, 1, 1) on a screen not wider
     // than 9:16. The camera adapter applies it.
     static math::Rect AdaptedCameraRect();
+    // Gives the camera the centred 9:16 column on a screen wider than 9:16; nothing for null or a
+    // screen not wider than that. Call it again when the screen changes size.
+    static void CameraRectAdapte(engine::Camera* c);
+    // The camera's viewport back to the whole target (0, 0, 1, 1); nothing for null.
+    static void RestoreCameraRect(engine::Camera* c);
+    // Clears the render texture's colour and depth to transparent black before anything else is
+    // drawn into it in the next render; nothing for null. (No render target is bound by it, so
+    // there is nothing to restore afterwards.)
+    static void Clear(engine::RenderTexture* rt);
     // The safe area's width or height differs from the screen's (a notch or rounded corners).
     static bool ScreenHaveNotch();
 

@@ -1,6 +1,10 @@
 #include "game/util/ExtensionUtility.h"
 
+#include "game/entity/EntityUtility.h"
+
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/RenderTexture.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
 
@@ -8,6 +12,34 @@
 #include <stdexcept>
 
 namespace Game::Utility {
+
+void ExtensionUtility::Hide(Entity::GameEntityLogic* entityLogic) {
+    if (entityLogic) Entity::EntityUtility::HideEntity(entityLogic);
+}
+
+void ExtensionUtility::Play(std::span<engine::ParticleSystem* const> fxs) {
+    for (engine::ParticleSystem* fx : fxs)
+        if (fx) fx->Play(true);
+}
+
+void ExtensionUtility::Stop(std::span<engine::ParticleSystem* const> fxs) {
+    for (engine::ParticleSystem* fx : fxs)
+        if (fx) fx->Stop(true, engine::ParticleSystem::StopBehavior::StopEmitting);
+}
+
+void ExtensionUtility::StopAndClear(std::span<engine::ParticleSystem* const> fxs) {
+    for (engine::ParticleSystem* fx : fxs)
+        if (fx) fx->Stop(true, engine::ParticleSystem::StopBehavior::StopEmittingAndClear);
+}
+
+void ExtensionUtility::DisablePlayOnAwake(std::span<engine::ParticleSystem* const> fxs) {
+    for (engine::ParticleSystem* fx : fxs)
+        if (fx) fx->main.playOnAwake = false;
+}
+
+void ExtensionUtility::SetColor(engine::RenderTexture* rt, const math::Color& c) {
+    if (rt) rt->RequestClear(c);
+}
 
 double ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::time_point dt) {
     // system_clock counts from the Unix epoch in UTC.

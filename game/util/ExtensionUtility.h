@@ -2,6 +2,7 @@
 
 #include "game/util/RangeInt.h"
 #include "platform/engine/Transform.h"
+#include "platform/math/Color.h"
 #include "platform/math/Random.h"
 #include "platform/math/Vector3.h"
 
@@ -16,10 +17,20 @@
 
 namespace engine {
 class GameObject;
-}
+class ParticleSystem;
+class RenderTexture;
+} // namespace engine
 
 namespace physics {
 class Collider;
+}
+
+namespace ui {
+class Graphic;
+}
+
+namespace Game::Entity {
+class GameEntityLogic;
 }
 
 namespace Game::Utility {
@@ -27,11 +38,27 @@ namespace Game::Utility {
 // Extension helpers on engine objects, collections and times.
 class ExtensionUtility {
 public:
+    // Hides the entity through the entity manager; nothing for null.
+    static void Hide(Entity::GameEntityLogic* entityLogic);
     // Whole seconds from 1970-01-01 00:00:00 UTC to `dt`, rounded down (also before 1970).
     static double ConvertToUnixTimestamp(std::chrono::system_clock::time_point dt);
 
+    // Particle groups: each system with the systems below it; null entries are skipped.
+    // Play starts them; Stop ends emission and lets live particles finish; StopAndClear also removes
+    // the live ones; DisablePlayOnAwake keeps each system (only itself) from starting when enabled.
+    static void Play(std::span<engine::ParticleSystem* const> fxs);
+    static void Stop(std::span<engine::ParticleSystem* const> fxs);
+    static void StopAndClear(std::span<engine::ParticleSystem* const> fxs);
+    static void DisablePlayOnAwake(std::span<engine::ParticleSystem* const> fxs);
+
+    // Clears the render texture's colour and depth to `c` before anything else is drawn into it in
+    // the next render; nothing for null. No target is bound by it, so none needs restoring.
+    static void SetColor(engine::RenderTexture* rt, const math::Color& c);
+
     // Sets each object active or inactive, skipping null entries.
     static void SetActive(std::span<engine::GameObject* const> objects, bool isActive);
+    // Keeps the graphic's colour and replaces its alpha; nothing for null.
+    static void SetAlpha(ui::Graphic* graphic, float a);
 
     // Enables or disables each collider, skipping null entries.
     static void SetEnable(std::span<physics::Collider* const> colliders, bool isEnable);

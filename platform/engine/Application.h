@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,20 +31,40 @@ public:
     // nothing.
     static void SetFocus(bool focused);
 
+    // Code that is no behaviour (the game's systems) hears focus changes and the quit through
+    // listeners, called after the behaviours, in the order they were added. A listener may remove
+    // itself (or another) while being called; one added during a call is first called next time.
+    // An exception from a listener is logged and the others still run. Runtime::Reset drops them.
+    using FocusListener = std::function<void(bool focused)>;
+    using QuitListener = std::function<void()>;
+    // Returns an id for the removal, never 0. An empty listener is ignored (0 returned).
+    static int AddFocusListener(FocusListener listener);
+    static void RemoveFocusListener(int id);
+    static int AddQuitListener(QuitListener listener);
+    static void RemoveQuitListener(int id);
+
     static void Quit();
     static bool isQuitRequested();
     static bool isQuitting();
-    // Runs OnApplicationQuit once; later calls do nothing until the runtime is reset.
+    // Runs OnApplicationQuit once, then the quit listeners; later calls do nothing until the
+    // runtime is reset.
     static void NotifyQuitting();
 
     // The app id, "com.gearrush.game".
     static const std::string& identifier();
+    // The application's version string, as the analytics report it.
+    static const std::string& version();
 
-    // Where the game keeps its per-user files: $GEARRUSH_DATA_DIR when set (tests and CI point it
+    // Where the game keeps its per-user files: the folder given to SetPersistentDataPath(), else
+    // $GEARRUSH_DATA_DIR when set (tests and CI point it
     // at a scratch folder), else $XDG_DATA_HOME/gearrush, else $HOME/.local/share/gearrush. The
     // folder is created on first use and the answer kept until the runtime is reset; a folder that
     // cannot be created is logged as an error naming it (writes into it then fail on their own).
     static const std::string& persistentDataPath();
+    // Chooses the data folder over the environment (the game's --data-dir option); takes effect at
+    // the next persistentDataPath() call. An empty path goes back to the environment's choice.
+    // Kept until the runtime is reset.
+    static void SetPersistentDataPath(std::string path);
 
     // 32 lower-case hex digits, the same on every run on this device: the OS machine id
     // (/etc/machine-id, else /var/lib/dbus/machine-id) hashed (SHA-256) with the app id, so the raw

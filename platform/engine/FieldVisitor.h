@@ -3,9 +3,11 @@
 #include "platform/engine/Ref.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace math {
@@ -18,6 +20,21 @@ class AnimationCurve;
 } // namespace math
 
 namespace engine {
+
+// The values a number field accepts; NaN and infinities never are.
+struct FieldRange {
+    static constexpr double kUnbounded = 1e300;
+    double min = -kUnbounded;
+    double max = kUnbounded;
+    bool minExcluded = false; // min itself is refused (a length the code divides by)
+
+    static constexpr FieldRange AtLeast(double min) { return {min, kUnbounded, false}; }
+    static constexpr FieldRange Above(double min) { return {min, kUnbounded, true}; }
+    static constexpr FieldRange Between(double min, double max) { return {min, max, false}; }
+    constexpr bool Contains(double v) const { return (minExcluded ? v > min : v >= min) && v <= max; }
+    // "above 0", "at least 1", "from 0 to 2"
+    std::string Describe() const;
+};
 
 // Lists the serialised fields of a record or component once, by name. A record exposes
 //     void Visit(engine::FieldVisitor& v) { v.Field("speed", speed); v.Field("gears", gears); }
@@ -39,12 +56,48 @@ public:
     virtual void Field(std::string_view, math::Color&) {}
     virtual void Field(std::string_view, math::AnimationCurve&) {}
 
+    // A number with the bounds its setter enforces or the code relies on (a length it divides by,
+    // a drag the step must not see negative). The default visits the value as a plain number and
+    // then refuses it when out of bounds: the previous value is put back and std::invalid_argument
+    // names the field, so a loader never leaves a bad number behind. A visitor that shows or checks
+    // bounds (an editor, a validator) overrides these.
+    virtual void Field(std::string_view name, float& value, const FieldRange& range);
+    virtual void Field(std::string_view name, int& value, const FieldRange& range);
+
     // A reference to another object; `accepts` tells whether an object has the field's type.
     virtual void Reference(std::string_view, RefBase&, bool (* /*accepts*/)(Object*)) {}
 
     template <class T>
     void Field(std::string_view name, Ref<T>& ref) {
         Reference(name, ref, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; });
+    }
+
+    // A reference to an asset file, written by its asset path ("Assets/Game/Setting/Wheel.asset").
+    // The slot tells the asset's class and hands the loaded object in and out type-erased, so the
+    // asset loader can check that the file holds that class before it stores it.
+    class AssetSlot {
+    public:
+        virtual ~AssetSlot() = default;
+        virtual const std::type_info& AssetType() const = 0;
+        virtual std::shared_ptr<const void> Get() const = 0;
+        // `asset` is of AssetType() (or null).
+        virtual void Set(std::shared_ptr<void> asset) = 0;
+    };
+    virtual void AssetReference(std::string_view, AssetSlot&) {}
+
+    // Setting records and other loaded assets are shared, usually read-only:
+    //     std::shared_ptr<const WheelSuspensionSetting> suspensionSetting;
+    //     v.Field("suspensionSetting", suspensionSetting);
+    template <class T>
+    void Field(std::string_view name, std::shared_ptr<T>& asset) {
+        struct Slot final : AssetSlot {
+            std::shared_ptr<T>& target;
+            explicit Slot(std::shared_ptr<T>& t) : target(t) {}
+            const std::type_info& AssetType() const override { return typeid(std::remove_const_t<T>); }
+            std::shared_ptr<const void> Get() const override { return target; }
+            void Set(std::shared_ptr<void> a) override { target = std::static_pointer_cast<T>(std::move(a)); }
+        } slot(asset);
+        AssetReference(name, slot);
     }
 
     template <class E>

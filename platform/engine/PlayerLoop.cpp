@@ -109,6 +109,8 @@ void PlayerLoop::RunFrame(float realSeconds) {
     t.deltaTime = t.unscaledDeltaTime * t.timeScale;
     t.unscaledTime += t.unscaledDeltaTime;
     t.time += t.deltaTime;
+    s.phase = Phase::Input;
+    RunHooks(Phase::Input);
     BehaviourRegistry::RunStarts();
 
     // 2. Fixed steps: catch the fixed clock up with the scaled clock. The small tolerance keeps

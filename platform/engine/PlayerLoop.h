@@ -8,7 +8,8 @@ namespace engine {
 // The frame, in one place. RunFrame() executes these phases in this order:
 //
 //   1. Time: the frame time is clamped to Time::maximumDeltaTime() and scaled by Time::timeScale().
-//      Behaviours created since the last frame receive Start().
+//      Then Input: pointer events that arrived since the last frame are taken in. Behaviours
+//      created since the last frame receive Start().
 //   2. Fixed steps, one per Time::fixedDeltaTime() of scaled time that the accumulator holds (none
 //      at time scale 0). Each step: FixedUpdate (behaviours' FixedUpdate, then hooks, e.g. the
 //      game's fixed pass and the wheels), PhysicsStep, PhysicsCallbacks (collision and trigger
@@ -27,6 +28,7 @@ namespace engine {
 class PlayerLoop {
 public:
     enum class Phase : std::uint8_t {
+        Input,
         FixedUpdate,
         PhysicsStep,
         PhysicsCallbacks,

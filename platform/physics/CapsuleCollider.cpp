@@ -36,8 +36,7 @@ void CapsuleCollider::Visit(engine::FieldVisitor& visitor) {
     visitor.Field("radius", radius_);
     visitor.Field("height", height_);
     int axis = direction_;
-    visitor.Field("direction", axis);
-    // A loaded value outside 0–2 is refused with the same message as the setter.
+    visitor.Field("direction", axis, engine::FieldRange::Between(kXAxis, kZAxis));
     if (axis != direction_) SetDirection(axis);
     Collider::Visit(visitor);
 }

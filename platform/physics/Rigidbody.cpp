@@ -268,18 +268,20 @@ void Rigidbody::WakeUp() {
 bool Rigidbody::IsSleeping() const { return state_->body->getActivationState() == ISLAND_SLEEPING; }
 
 void Rigidbody::Visit(engine::FieldVisitor& visitor) {
-    visitor.Field("mass", mass_);
-    visitor.Field("drag", drag_);
-    visitor.Field("angularDrag", angularDrag_);
-    visitor.Field("useGravity", useGravity_);
-    visitor.Field("isKinematic", isKinematic_);
-    visitor.Field("interpolation", interpolation_);
-    visitor.Field("constraints", constraints_);
-    if (!(mass_ > 0.0f) || !std::isfinite(mass_)) {
-        const float bad = mass_;
-        mass_ = 1.0f;
-        throw std::invalid_argument("Rigidbody \"mass\" must be a positive number of kilograms, got " +
-                                    std::to_string(bad));
+    using engine::FieldRange;
+    try {
+        // The bounds SetMass, SetDrag and SetAngularDrag keep: the step divides by 1 + drag × dt.
+        visitor.Field("mass", mass_, FieldRange::Above(0.0));
+        visitor.Field("drag", drag_, FieldRange::AtLeast(0.0));
+        visitor.Field("angularDrag", angularDrag_, FieldRange::AtLeast(0.0));
+        visitor.Field("useGravity", useGravity_);
+        visitor.Field("isKinematic", isKinematic_);
+        visitor.Field("interpolation", interpolation_);
+        visitor.Field("constraints", constraints_);
+    } catch (...) {
+        // Fields read before the refused one are kept; the body must see them.
+        MarkBodyChanged(*this, *state_);
+        throw;
     }
     MarkBodyChanged(*this, *state_);
 }

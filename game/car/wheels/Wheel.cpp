@@ -5,10 +5,12 @@
 namespace Game::Car::Wheels {
 
 void Wheel::Visit(engine::FieldVisitor& v) {
-    v.Field("mass", mass);
-    v.Field("radius", radius);
-    v.Field("raycastCount", raycastCount);
-    v.Field("raycastSkinLength", raycastSkinLength);
+    using engine::FieldRange;
+    // The ground weighting divides by the radius.
+    v.Field("mass", mass, FieldRange::AtLeast(0.0));
+    v.Field("radius", radius, FieldRange::Above(0.0));
+    v.Field("raycastCount", raycastCount, FieldRange::AtLeast(0.0));
+    v.Field("raycastSkinLength", raycastSkinLength, FieldRange::AtLeast(0.0));
     v.Field("raycastLayerMask", raycastLayerMask);
 }
 

@@ -5,9 +5,12 @@
 #include "game/util/GameLayer.h"
 #include "game/util/GameLayerMask.h"
 #include "platform/app/IReference.h"
+#include "platform/app/ReferencePool.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerLoop.h"
+#include "platform/engine/RenderTexture.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/math/Random.h"
@@ -30,11 +33,17 @@ namespace {
 
 class CommonUtilityTest : public ::testing::Test {
 protected:
+    // Pools outlive a test: a record released by an earlier test (or an earlier --gtest_repeat
+    // pass) would come back cleared.
     void SetUp() override {
         engine::Runtime::Reset();
+        fw::ReferencePool::ClearAll();
         math::Random::InitState(7);
     }
-    void TearDown() override { engine::Runtime::Reset(); }
+    void TearDown() override {
+        engine::Runtime::Reset();
+        fw::ReferencePool::ClearAll();
+    }
 };
 
 TEST_F(CommonUtilityTest, ScreenShapeAgainstTheNineBySixteenDesign) {
@@ -61,6 +70,33 @@ TEST_F(CommonUtilityTest, ScreenShapeAgainstTheNineBySixteenDesign) {
         EXPECT_FLOAT_EQ(r.width, c.viewport.width);
         EXPECT_FLOAT_EQ(r.height, c.viewport.height);
     }
+}
+
+TEST_F(CommonUtilityTest, CameraRectAdapteGivesTheColumnOnlyOnWideScreens) {
+    engine::Scene::Create("Level");
+    auto* camera = engine::GameObject::Create("Main")->AddComponent<engine::Camera>();
+    camera->rect = {0.1f, 0.2f, 0.3f, 0.4f};
+    engine::Screen::SetSize(1080, 1920);
+    CommonUtility::CameraRectAdapte(camera);
+    EXPECT_FLOAT_EQ(camera->rect.x, 0.1f) << "a 9:16 screen leaves the viewport alone";
+    engine::Screen::SetSize(1536, 2048);
+    CommonUtility::CameraRectAdapte(camera);
+    EXPECT_FLOAT_EQ(camera->rect.x, 0.125f);
+    EXPECT_FLOAT_EQ(camera->rect.width, 0.75f);
+    EXPECT_FLOAT_EQ(camera->rect.height, 1.0f);
+    CommonUtility::RestoreCameraRect(camera);
+    EXPECT_FLOAT_EQ(camera->rect.x, 0.0f);
+    EXPECT_FLOAT_EQ(camera->rect.width, 1.0f);
+    CommonUtility::CameraRectAdapte(nullptr);
+    CommonUtility::RestoreCameraRect(nullptr);
+}
+
+TEST_F(CommonUtilityTest, ClearAsksForTransparentBlack) {
+    engine::RenderTexture rt(64, 32);
+    CommonUtility::Clear(&rt);
+    ASSERT_TRUE(rt.pendingClear().has_value());
+    EXPECT_EQ(*rt.pendingClear(), (math::Color{0, 0, 0, 0}));
+    CommonUtility::Clear(nullptr);
 }
 
 TEST_F(CommonUtilityTest, ANotchIsASafeAreaSmallerThanTheScreen) {

@@ -4,6 +4,9 @@
 #include "game/util/RangeInt.h"
 #include "game/util/RangeIntAttribute.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/PlayerLoop.h"
+#include "platform/engine/RenderTexture.h"
 #include "platform/engine/Scene.h"
 #include "platform/math/Random.h"
 #include "platform/physics/BoxCollider.h"
@@ -92,6 +95,47 @@ TEST_F(ExtensionUtilityTest, ShuffleCountLimitsTheStepsToTheFirstElements) {
     std::vector<int> empty;
     ExtensionUtility::Shuffle(empty);
     EXPECT_TRUE(empty.empty());
+}
+
+TEST_F(ExtensionUtilityTest, ParticleGroupsPlayStopAndClearWithTheirChildren) {
+    auto make = [](engine::Transform* parent) {
+        auto* go = parent ? engine::GameObject::Create("Fx", parent) : engine::GameObject::Create("Fx");
+        auto* ps = go->AddComponent<engine::ParticleSystem>();
+        ps->main.playOnAwake = false;
+        ps->emission.rateOverTime = 100.0f;
+        return ps;
+    };
+    engine::ParticleSystem* flame = make(nullptr);
+    engine::ParticleSystem* sparks = make(flame->transform());
+    engine::ParticleSystem* smoke = make(nullptr);
+    std::vector<engine::ParticleSystem*> fxs = {flame, nullptr, smoke};
+
+    ExtensionUtility::Play(fxs);
+    EXPECT_TRUE(flame->isPlaying() && sparks->isPlaying() && smoke->isPlaying());
+    engine::PlayerLoop::RunFrames(3, 0.05f);
+    ExtensionUtility::Stop(fxs);
+    EXPECT_FALSE(sparks->isEmitting());
+    EXPECT_GT(sparks->particleCount(), 0) << "stopping lets the live particles finish";
+    ExtensionUtility::Play(fxs);
+    engine::PlayerLoop::RunFrames(2, 0.05f);
+    ExtensionUtility::StopAndClear(fxs);
+    EXPECT_EQ(sparks->particleCount(), 0);
+    EXPECT_TRUE(flame->isStopped() && sparks->isStopped() && smoke->isStopped());
+
+    smoke->main.playOnAwake = true;
+    ExtensionUtility::DisablePlayOnAwake(fxs);
+    EXPECT_FALSE(smoke->main.playOnAwake);
+    smoke->gameObject()->SetActive(false);
+    smoke->gameObject()->SetActive(true);
+    EXPECT_TRUE(smoke->isStopped());
+}
+
+TEST_F(ExtensionUtilityTest, SetColorAsksForTheColour) {
+    engine::RenderTexture rt(8, 8);
+    ExtensionUtility::SetColor(&rt, {1, 1, 1, 0});
+    ASSERT_TRUE(rt.pendingClear().has_value());
+    EXPECT_EQ(*rt.pendingClear(), (math::Color{1, 1, 1, 0}));
+    ExtensionUtility::SetColor(nullptr, {1, 1, 1, 0});
 }
 
 TEST_F(ExtensionUtilityTest, RandomOfARangeIncludesBothEnds) {

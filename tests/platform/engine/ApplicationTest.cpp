@@ -103,6 +103,31 @@ TEST_F(ApplicationTest, QuittingNoticeComesOnceBeforeTheTeardown) {
     EXPECT_TRUE(Application::isFocused());
 }
 
+TEST_F(ApplicationTest, ListenersHearFocusChangesAndTheQuitAfterTheBehaviours) {
+    std::vector<std::string> heard;
+    int second = 0;
+    const int first = Application::AddFocusListener([&](bool focused) {
+        heard.push_back(focused ? "first: focus" : "first: lost");
+        // Removing a later listener during the walk: it is not called any more.
+        Application::RemoveFocusListener(second);
+    });
+    second = Application::AddFocusListener([&](bool) { heard.push_back("second"); });
+    EXPECT_EQ(Application::AddFocusListener(nullptr), 0);
+    Application::AddFocusListener([](bool) { throw std::runtime_error("listener failed"); });
+    Application::AddQuitListener([&] { heard.push_back("quit"); });
+    Application::SetFocus(true); // no change: nobody hears it
+    Application::SetFocus(false);
+    Application::RemoveFocusListener(first);
+    Application::SetFocus(true);
+    Application::NotifyQuitting();
+    Application::NotifyQuitting();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first: lost", "quit"}));
+    EXPECT_EQ(errors_.size(), 2u) << "each throw is logged";
+    engine::Runtime::Reset();
+    Application::SetFocus(false);
+    EXPECT_EQ(heard.size(), 2u) << "the reset drops the listeners";
+}
+
 TEST_F(ApplicationTest, ResetRestoresFocus) {
     Application::SetFocus(false);
     engine::Runtime::Reset();
@@ -205,6 +230,19 @@ TEST_F(DataPathTest, IsKeptUntilTheRuntimeResets) {
     EXPECT_EQ(Application::persistentDataPath(), first);
     engine::Runtime::Reset();
     EXPECT_EQ(Application::persistentDataPath(), (scratch_ / "second").string());
+}
+
+TEST_F(DataPathTest, AChosenFolderWinsOverTheEnvironmentUntilTheRuntimeResets) {
+    setenv("GEARRUSH_DATA_DIR", (scratch_ / "env").c_str(), 1);
+    EXPECT_EQ(Application::persistentDataPath(), (scratch_ / "env").string());
+    Application::SetPersistentDataPath((scratch_ / "chosen").string());
+    EXPECT_EQ(Application::persistentDataPath(), (scratch_ / "chosen").string());
+    EXPECT_TRUE(fs::is_directory(scratch_ / "chosen"));
+    Application::SetPersistentDataPath("");
+    EXPECT_EQ(Application::persistentDataPath(), (scratch_ / "env").string());
+    Application::SetPersistentDataPath((scratch_ / "chosen").string());
+    engine::Runtime::Reset();
+    EXPECT_EQ(Application::persistentDataPath(), (scratch_ / "env").string());
 }
 
 TEST_F(DataPathTest, FolderThatCannotBeCreatedIsReportedByName) {

@@ -3,6 +3,11 @@
 #include "platform/physics/ForceMode.h"
 #include "platform/physics/RigidbodyConstraints.h"
 #include "platform/physics/RigidbodyInterpolation.h"
+#include "tests/support/FieldAccess.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace physicstest {
 namespace {
@@ -340,6 +345,34 @@ TEST_F(RigidbodyTest, MassMustBePositive) {
     EXPECT_THROW(rb->SetMass(0.0f), std::invalid_argument);
     EXPECT_THROW(rb->SetMass(-3.0f), std::invalid_argument);
     EXPECT_FLOAT_EQ(rb->mass(), 1.0f);
+}
+
+// Loading reads the fields directly, past the setters: the setters' bounds must hold there too. A
+// negative drag used to divide by zero in the world step.
+TEST_F(RigidbodyTest, LoadedFieldsKeepTheSettersBounds) {
+    const struct {
+        const char* field;
+        double value;
+    } cases[] = {{"mass", 0.0}, {"mass", -3.0}, {"drag", -1.0}, {"angularDrag", -1.0}};
+    for (const auto& c : cases) {
+        Rigidbody* rb = FreeCube(2.0f);
+        try {
+            testing_fields::WriteFields(*rb, {{c.field, c.value}});
+            ADD_FAILURE() << c.field << " = " << c.value << " was accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.field + "\""), std::string::npos)
+                << e.what();
+        }
+        EXPECT_FLOAT_EQ(rb->mass(), 2.0f) << c.field;
+        EXPECT_FLOAT_EQ(rb->drag(), 0.0f) << c.field;
+        EXPECT_FLOAT_EQ(rb->angularDrag(), 0.0f) << c.field;
+    }
+    Rigidbody* rb = FreeCube(2.0f);
+    testing_fields::WriteFields(*rb, {{"mass", 4.0}, {"drag", 0.5}});
+    EXPECT_FLOAT_EQ(rb->mass(), 4.0f);
+    EXPECT_FLOAT_EQ(rb->drag(), 0.5f);
+    Step();
+    EXPECT_TRUE(std::isfinite(rb->position().y));
 }
 
 TEST_F(RigidbodyTest, DisablingTheBodyMakesItsCollidersStaticAndEnablingResumes) {

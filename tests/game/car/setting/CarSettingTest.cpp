@@ -2,7 +2,7 @@
 #include "game/car/setting/DerivedValues.h"
 #include "game/car/setting/SlopeSetting.h"
 #include "game/car/setting/WheelSuspensionSetting.h"
-#include "tests/game/car/FieldAccess.h"
+#include "tests/support/FieldAccess.h"
 
 #include <gtest/gtest.h>
 

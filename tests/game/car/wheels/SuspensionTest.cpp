@@ -1,11 +1,14 @@
 #include "game/car/wheels/Suspension.h"
 
 #include "game/car/setting/WheelSuspensionSetting.h"
-#include "tests/game/car/FieldAccess.h"
+#include "game/car/wheels/Wheel.h"
+#include "tests/support/FieldAccess.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace Game::Car::Wheels {
 namespace {
@@ -156,6 +159,48 @@ TEST_F(SuspensionStep, ChangingTheTuningStartsTheSpringAfresh) {
     suspension.SetSuspensionSetting(nullptr);
     EXPECT_FLOAT_EQ(suspension.SpringMaxLength(), 0.5f);
     EXPECT_FLOAT_EQ(suspension.SpringLength(), 0.5f);
+}
+
+// Loaded tuning goes through the field lists, not the setters: the bounds must hold there too. A
+// spring length of 0 used to divide by zero in the step (NaN forces).
+TEST(WheelTuningFields, OutOfRangeValuesAreRefusedNamingTheField) {
+    const struct {
+        const char* field;
+        double value;
+    } suspensionCases[] = {
+        {"springMaxLength", 0.0},  {"springMaxLength", -0.2},    {"springMaxForce", -1.0},
+        {"damperBumpForce", -1.0}, {"damperReboundForce", -1.0}, {"recoilMaxSpeed", -1.0},
+        {"recoilDamp", -1.0},
+    };
+    for (const auto& c : suspensionCases) {
+        WheelSuspensionSetting setting;
+        try {
+            testing_fields::WriteFields(setting, {{c.field, c.value}});
+            ADD_FAILURE() << c.field << " = " << c.value << " was accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.field + "\""), std::string::npos)
+                << e.what();
+        }
+        EXPECT_FLOAT_EQ(setting.SpringMaxLength(), 0.5f) << c.field;
+    }
+
+    const struct {
+        const char* field;
+        double value;
+    } wheelCases[] = {{"radius", 0.0}, {"mass", -1.0}, {"raycastCount", -1.0}, {"raycastSkinLength", -0.1}};
+    for (const auto& c : wheelCases) {
+        Wheel wheel;
+        EXPECT_THROW(testing_fields::WriteFields(wheel, {{c.field, c.value}}), std::invalid_argument)
+            << c.field;
+        EXPECT_FLOAT_EQ(wheel.Radius(), 0.5f) << c.field;
+    }
+}
+
+TEST(WheelTuningFields, ValuesInRangeLoad) {
+    WheelSuspensionSetting setting;
+    testing_fields::WriteFields(setting, {{"springMaxLength", 0.3}, {"recoilDamp", 0.0}});
+    EXPECT_FLOAT_EQ(setting.SpringMaxLength(), 0.3f);
+    EXPECT_FLOAT_EQ(setting.RecoilDamp(), 0.0f);
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#include "app/Options.h"
+
+#include "platform/engine/Time.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace app {
+
+long Options::Frames() const { return std::lround(seconds * fps); }
+
+OptionParser::Result ParseOptions(int argc, const char* const* argv, Options& out, std::string& message) {
+    // The frame clock clamps a frame to Time::maximumDeltaTime(); any slower rate would lose time.
+    const int minFps = static_cast<int>(std::ceil(1.0 / engine::Time::maximumDeltaTime() - 1e-6));
+
+    OptionParser parser("gearrush");
+    parser.Flag("--headless", out.headless, "run the frame loop without a window")
+        .Number("--seconds", out.seconds, 0.0, 3600.0, "S", "simulated seconds of a headless run (default 5)")
+        .Integer("--fps", out.fps, minFps, 1000, "N", "frames per simulated second (default 60)")
+        .Text("--data-dir", out.dataDir, "PATH",
+              "folder for the save and analytics files (default $GEARRUSH_DATA_DIR, else the user's data folder)");
+
+    const OptionParser::Result result = parser.Parse(argc, argv);
+    if (result == OptionParser::Result::Help) {
+        message = parser.Usage();
+        return result;
+    }
+    if (result == OptionParser::Result::Error) {
+        message = parser.error() + "\n" + parser.Usage();
+        return result;
+    }
+    if (out.Frames() < 1) {
+        char text[128];
+        std::snprintf(text, sizeof text, "gearrush: --seconds %g at --fps %d is less than one frame\n",
+                      out.seconds, out.fps);
+        message = text + parser.Usage();
+        return OptionParser::Result::Error;
+    }
+    message.clear();
+    return result;
+}
+
+} // namespace app

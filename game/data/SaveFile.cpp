@@ -1,0 +1,194 @@
+#include "game/data/SaveFile.h"
+
+#include "platform/engine/DataFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace Game {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+[[noreturn]] void Wrong(std::string_view key, std::string_view what) {
+    throw std::runtime_error("\"" + std::string(key) + "\" " + std::string(what));
+}
+
+// A whole number in [min, max] in any JSON number form ("3", "3.0", "3e0").
+template <class Int>
+bool ToInt(const Json& value, Int& out) {
+    constexpr double min = static_cast<double>(std::numeric_limits<Int>::min());
+    constexpr double max = static_cast<double>(std::numeric_limits<Int>::max());
+    if (value.is_number_integer() || value.is_number_unsigned()) {
+        if (value.is_number_unsigned()) {
+            const auto v = value.get<std::uint64_t>();
+            if (v > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return false;
+            out = static_cast<Int>(v);
+            return true;
+        }
+        const auto v = value.get<std::int64_t>();
+        if (v < static_cast<std::int64_t>(std::numeric_limits<Int>::min()) ||
+            v > static_cast<std::int64_t>(std::numeric_limits<Int>::max()))
+            return false;
+        out = static_cast<Int>(v);
+        return true;
+    }
+    if (value.is_number_float()) {
+        const double v = value.get<double>();
+        if (!(v >= min && v <= max) || std::trunc(v) != v) return false;
+        out = static_cast<Int>(v);
+        return true;
+    }
+    return false;
+}
+
+template <class Int>
+void ReadInt(const Json& root, const char* key, Int& field) {
+    const auto it = root.find(key);
+    if (it == root.end()) return;
+    if (!ToInt(*it, field)) Wrong(key, "is not a whole number in range");
+}
+
+void ReadDouble(const Json& root, const char* key, double& field) {
+    const auto it = root.find(key);
+    if (it == root.end()) return;
+    if (!it->is_number()) Wrong(key, "is not a number");
+    field = it->get<double>();
+}
+
+void ReadBool(const Json& root, const char* key, bool& field) {
+    const auto it = root.find(key);
+    if (it == root.end()) return;
+    if (!it->is_boolean()) Wrong(key, "is not true or false");
+    field = it->get<bool>();
+}
+
+void ReadHighestScore(const Json& root, SaveFile::Parsed& out) {
+    const auto it = root.find("HighestScore");
+    if (it == root.end() || it->is_null()) return;
+    if (!it->is_object()) {
+        out.warnings.push_back("\"HighestScore\" is not an object; the best distances are dropped");
+        return;
+    }
+    for (const auto& [key, value] : it->items()) {
+        std::int32_t level = 0;
+        const char* end = key.data() + key.size();
+        const auto [ptr, ec] = std::from_chars(key.data(), end, level);
+        if (key.empty() || ec != std::errc() || ptr != end) {
+            out.warnings.push_back("\"HighestScore\" entry \"" + key +
+                                   "\": the key is no level number; dropped");
+            continue;
+        }
+        std::int32_t score = 0;
+        if (!ToInt(value, score)) {
+            out.warnings.push_back("\"HighestScore\" entry \"" + key + "\": " + value.dump() +
+                                   " is no whole number in range; dropped");
+            continue;
+        }
+        out.record.HighestScore[level] = score;
+    }
+}
+
+} // namespace
+
+std::string SaveFile::ToJson(const PersistenceData& d) {
+    Json highest = Json::object();
+    for (const auto& [level, score] : d.HighestScore)
+        highest[std::to_string(level)] = score;
+    Json root = Json::object();
+    root["dataVersion"] = d.dataVersion;
+    root["variantVersion"] = d.variantVersion;
+    root["variantName"] = d.variantName ? Json(*d.variantName) : Json(nullptr);
+    root["totalGameTime"] = d.totalGameTime;
+    root["gameLaunchTimes"] = d.gameLaunchTimes;
+    root["firstLaunchGameUtcTimestamp"] = d.firstLaunchGameUtcTimestamp;
+    root["lastLeaveGameUtcTime"] = d.lastLeaveGameUtcTime;
+    root["qualityLevel"] = d.qualityLevel;
+    root["powerLevel"] = d.powerLevel;
+    root["boostLevel"] = d.boostLevel;
+    root["goldLevel"] = d.goldLevel;
+    root["coinNum"] = d.coinNum;
+    root["PlayerCurrentLevel"] = d.PlayerCurrentLevel;
+    root["Level"] = d.Level;
+    root["IsFirstRace"] = d.IsFirstRace;
+    root["HighestScore"] = std::move(highest);
+    root["TotalRoundNum"] = d.TotalRoundNum;
+    // A variant name that is no valid UTF-8 is written with replacement characters rather than
+    // failing the save.
+    return root.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+SaveFile::Parsed SaveFile::FromJson(std::string_view text) {
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw std::runtime_error(std::string("not JSON: ") + e.what());
+    }
+    Parsed out;
+    if (root.is_null()) {
+        out.wasNull = true;
+        return out;
+    }
+    if (!root.is_object()) throw std::runtime_error("the top level is not an object");
+    PersistenceData& d = out.record;
+    ReadInt(root, "dataVersion", d.dataVersion);
+    ReadInt(root, "variantVersion", d.variantVersion);
+    if (const auto it = root.find("variantName"); it != root.end()) {
+        if (it->is_null())
+            d.variantName.reset();
+        else if (it->is_string())
+            d.variantName = it->get<std::string>();
+        else
+            Wrong("variantName", "is not text or null");
+    }
+    ReadInt(root, "totalGameTime", d.totalGameTime);
+    ReadInt(root, "gameLaunchTimes", d.gameLaunchTimes);
+    ReadDouble(root, "firstLaunchGameUtcTimestamp", d.firstLaunchGameUtcTimestamp);
+    ReadDouble(root, "lastLeaveGameUtcTime", d.lastLeaveGameUtcTime);
+    ReadInt(root, "qualityLevel", d.qualityLevel);
+    ReadInt(root, "powerLevel", d.powerLevel);
+    ReadInt(root, "boostLevel", d.boostLevel);
+    ReadInt(root, "goldLevel", d.goldLevel);
+    ReadInt(root, "coinNum", d.coinNum);
+    ReadInt(root, "PlayerCurrentLevel", d.PlayerCurrentLevel);
+    ReadInt(root, "Level", d.Level);
+    ReadBool(root, "IsFirstRace", d.IsFirstRace);
+    ReadHighestScore(root, out);
+    ReadInt(root, "TotalRoundNum", d.TotalRoundNum);
+    return out;
+}
+
+void SaveFile::Scramble(std::span<std::uint8_t> bytes, std::span<const std::uint8_t> key) {
+    if (key.empty()) return;
+    const std::size_t n = key.size();
+    for (std::size_t i = 0, k = 0; i < bytes.size(); ++i) {
+        bytes[i] ^= key[k];
+        if (++k == n) k = 0;
+    }
+}
+
+std::vector<std::uint8_t> SaveFile::Encode(const PersistenceData& data, std::span<const std::uint8_t> key,
+                                           bool scramble) {
+    const std::string text = ToJson(data);
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    if (scramble) Scramble(bytes, key);
+    return bytes;
+}
+
+SaveFile::Parsed SaveFile::Decode(std::vector<std::uint8_t> bytes, std::span<const std::uint8_t> key,
+                                  bool scramble) {
+    if (scramble) Scramble(bytes, key);
+    return FromJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void SaveFile::Write(const std::string& path, const PersistenceData& data, std::span<const std::uint8_t> key,
+                     bool scramble) {
+    engine::DataFile::WriteAtomically(path, Encode(data, key, scramble));
+}
+
+} // namespace Game

@@ -1,0 +1,32 @@
+#include "game/ui/widgets/MultiClickInvoker.h"
+
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Time.h"
+
+namespace Game::UI {
+
+void MultiClickInvoker::HandleClick() {
+    const float now = engine::Time::realtimeSinceStartup();
+    if (clickCount == 0) {
+        clickCount = 1;
+    } else if (now - lastClickTime <= validClickInterval) {
+        if (++clickCount == validClickTimes) {
+            clickCount = 0;
+            // A copy: a listener may add or remove listeners.
+            const auto listeners = onClick;
+            for (const auto& listener : listeners) {
+                if (listener) listener();
+            }
+        }
+    } else {
+        clickCount = 0;
+    }
+    lastClickTime = now;
+}
+
+void MultiClickInvoker::Visit(engine::FieldVisitor& visitor) {
+    visitor.Field("validClickTimes", validClickTimes);
+    visitor.Field("validClickInterval", validClickInterval);
+}
+
+} // namespace Game::UI

@@ -1,0 +1,101 @@
+#include "platform/engine/DataFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
+    throw std::runtime_error(what + " " + path + ": " + std::strerror(error));
+}
+
+// Closes the descriptor on every path out, so a failed write leaks nothing.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    int Release() {
+        const int released = fd;
+        fd = -1;
+        return released;
+    }
+};
+
+void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::string& path) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            Fail("cannot write", path, errno);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+} // namespace
+
+void DataFile::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::string temporary = path + ".tmp";
+    {
+        Descriptor file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+        if (file.fd < 0) Fail("cannot create", temporary, errno);
+        WriteAll(file.fd, bytes.data(), bytes.size(), temporary);
+        if (::fsync(file.fd) != 0) Fail("cannot flush", temporary, errno);
+        if (::close(file.Release()) != 0) Fail("cannot close", temporary, errno);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        Fail("cannot replace", path, error);
+    }
+    // The rename is in the folder's entry list: flush that too. A folder that cannot be opened for
+    // it (some file systems) still holds the new file; only the power-cut guarantee is weaker.
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0) ::fsync(dir.fd);
+}
+
+std::optional<std::vector<std::uint8_t>> DataFile::ReadAll(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        if (error && error != std::errc::no_such_file_or_directory)
+            Fail("cannot look at", path, error.value());
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail("cannot open", path, errno);
+    std::vector<std::uint8_t> bytes;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    if (in.bad()) Fail("cannot read", path, errno);
+    return bytes;
+}
+
+bool DataFile::Move(const std::string& path, const std::string& newPath, std::string& error) {
+    if (::rename(path.c_str(), newPath.c_str()) == 0) return true;
+    error = std::strerror(errno);
+    return false;
+}
+
+void DataFile::AppendLine(const std::string& path, const std::string& line) {
+    Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
+    if (file.fd < 0) Fail("cannot open", path, errno);
+    std::string text = line;
+    text.push_back('\n');
+    // One write call per line, so lines of two writers do not interleave.
+    WriteAll(file.fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), path);
+}
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Mesh;
+
+// Holds the mesh that the MeshRenderer on the same GameObject draws.
+class MeshFilter final : public Component {
+public:
+    MeshFilter() = default;
+    // A clone shares the original's mesh; an instance mesh (see mesh()) is copied, so dents made on
+    // the clone do not show on the original.
+    MeshFilter(const MeshFilter& other);
+
+    const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+    // This filter's own copy of the mesh, made on first use (from then on sharedMesh() is that copy
+    // too): what code that deforms a mesh writes into.
+    Mesh* mesh();
+
+    // "mesh": the asset path of the mesh ("Models/Car.gltf#Body"); loaders resolve it.
+    std::string meshPath;
+    void Visit(FieldVisitor& v) override;
+
+private:
+    std::shared_ptr<Mesh> mesh_;
+    bool ownsInstance_ = false;
+};
+
+} // namespace engine

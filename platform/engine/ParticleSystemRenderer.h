@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/engine/Renderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class ParticleSystem;
+
+// Draws the ParticleSystem on the same object: for each camera, one batch of quads facing it, with
+// the renderer's material (a default unlit, alpha-blended one when it has none) and sorting order.
+// One draw holds at most 16383 quads (16-bit indices); particles beyond that are not drawn.
+class ParticleSystemRenderer final : public Renderer {
+public:
+    ParticleSystemRenderer() = default;
+    ParticleSystemRenderer(const ParticleSystemRenderer& other) : Renderer(other) {}
+
+    static constexpr int kMaxQuads = 16383;
+
+    ParticleSystem* system() const;
+    math::Bounds bounds() const override;
+    bool HasDynamicGeometry() const override { return true; }
+    void BuildGeometry(const RenderView& view, DynamicGeometrySink& sink) override;
+
+private:
+    std::vector<std::uint16_t> indices_;
+};
+
+} // namespace engine
