@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMesh.h"
 
 namespace rendertest {
 namespace {
@@ -108,6 +109,26 @@ TEST_F(UIRenderTest, TextDrawsGlyphsFromTheAtlas) {
         for (int y = 450; y < 510; ++y)
             if (At(x, y).r > 128) ++inkRight;
     EXPECT_GT(inkRight, 100);
+}
+
+} // namespace
+} // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST_F(UIRenderTest, SceneTextIsDrawnByTheCamera) {
+    auto* go = engine::GameObject::Create("DistanceSign");
+    go->transform()->SetPosition({0, 0, 0});
+    auto* sign = go->AddComponent<ui::TextMesh>();
+    sign->SetText("\xe2\x96\x88"); // a full block: solid ink in the middle
+    sign->SetCharacterSize(2.0f);
+    RenderFrame();
+    Save("ui_text_mesh");
+    const auto c = At(270, 480);
+    EXPECT_GT(c.r, 150);
+    EXPECT_GT(c.g, 150);
+    EXPECT_FALSE(At(20, 20).r > 100);
 }
 
 } // namespace
