@@ -11,6 +11,7 @@ namespace Game::Entity {
 class CustomEntityComponent final : public fw::EntityComponent {
 public:
     CustomEntityComponent();
+    CustomEntityComponent(const CustomEntityComponent&) = delete;
     ~CustomEntityComponent() override;
 
     void Awake() override;

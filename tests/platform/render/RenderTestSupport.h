@@ -49,6 +49,8 @@ protected:
         engine::Runtime::Reset();
         engine::Scene::Create("Test");
         engine::Screen::SetSize(540, 960);
+        // Exact colours: tests that want the tone map turn HDR on.
+        asset.supportsHDR = false;
         render::RenderPipelineAsset::SetActive(&asset);
         backend = std::make_unique<render::GlBackend>(true);
         system = std::make_unique<render::RenderSystem>(*backend);
