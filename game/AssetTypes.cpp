@@ -9,6 +9,7 @@
 #include "game/report/ReportEventSystem.h"
 #include "game/variant/GameVariantSystem.h"
 #include "platform/asset/TypeRegistry.h"
+#include "platform/audio/AudioClipLoader.h"
 #include "platform/physics/Rigidbody.h" // the controller's copy, made by the registered factory
 
 namespace Game {
@@ -23,6 +24,7 @@ void RegisterAssetTypes() {
     Data::RegisterAssetTypes();
     GameVariant::RegisterAssetTypes();
     Report::RegisterAssetTypes();
+    audio::RegisterAssetLoaders();
 }
 
 } // namespace Game
