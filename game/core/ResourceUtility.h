@@ -103,8 +103,10 @@ task::Task<std::shared_ptr<T>> ResourceUtility::Await(std::string path, task::Ca
             state->done = true;
         },
         [state] { state->done = true; });
-    // One look per frame, at the Update timing.
-    co_await task::WaitUntil([state] { return state->done; });
+    // One look per frame, at the Update timing. The predicate holds a plain pointer: the frame
+    // keeps `state` alive, and GCC 12 mishandles non-trivial captures of temporaries in co_await.
+    AsyncState* waiting = state.get();
+    co_await task::WaitUntil([waiting] { return waiting->done; });
     if (state->asset && cs.IsCancellationRequested()) {
         UnLoadAsset(state->asset.object.get());
         co_return nullptr;

@@ -27,6 +27,18 @@ void EntitySystem::OnCreated() { Subscribe(true); }
 void EntitySystem::OnDisable() {
     SystemBase::OnDisable();
     Subscribe(false);
+    while (!pending.empty())
+        Forget(pending.back().first);
+}
+
+void EntitySystem::Forget(int id) {
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        if (it->first != id) continue;
+        ShowEntityCallbacks* record = it->second;
+        pending.erase(it);
+        fw::ReferencePool::Release(record);
+        return;
+    }
 }
 
 void EntitySystem::Subscribe(bool on) {
@@ -63,6 +75,7 @@ int EntitySystem::ShowEntity(std::string_view entityAssetPath, std::string_view 
         fw::ReferencePool::Release(callbacks);
         throw;
     }
+    pending.emplace_back(id, callbacks);
     return id;
 }
 
@@ -78,13 +91,25 @@ void EntitySystem::HideEntity(GameEntityLogic* entityLogic) {
 
 void EntitySystem::HideEntity(int id) {
     if (id <= 0) return;
-    if (CustomEntityComponent* entities = Framework::EntityComponent()) entities->HideEntity(id);
+    CustomEntityComponent* entities = Framework::EntityComponent();
+    if (!entities) return;
+    if (entities->IsLoadingEntity(id)) Forget(id);
+    entities->HideEntity(id);
+}
+
+void EntitySystem::Unpend(ShowEntityCallbacks* record) {
+    for (auto it = pending.begin(); it != pending.end(); ++it)
+        if (it->second == record) {
+            pending.erase(it);
+            return;
+        }
 }
 
 void EntitySystem::OnShowSuccess(const void*, fw::GameEventArgs& e) {
     auto& args = static_cast<fw::ShowEntitySuccessEventArgs&>(e);
     ShowEntityCallbacks* callbacks = RecordOf(args.userData);
     if (!callbacks) return;
+    Unpend(callbacks);
     auto complete = std::move(callbacks->onShowComplete);
     fw::ReferencePool::Release(callbacks);
     if (complete) complete(args.entity ? dynamic_cast<GameEntityLogic*>(args.entity->Logic()) : nullptr);
@@ -94,6 +119,7 @@ void EntitySystem::OnShowFailure(const void*, fw::GameEventArgs& e) {
     auto& args = static_cast<fw::ShowEntityFailureEventArgs&>(e);
     ShowEntityCallbacks* callbacks = RecordOf(args.userData);
     if (!callbacks) return;
+    Unpend(callbacks);
     auto failure = std::move(callbacks->onShowFailure);
     fw::ReferencePool::Release(callbacks);
     if (failure) failure();

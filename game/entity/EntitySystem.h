@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fw {
 class GameEventArgs;
@@ -55,8 +57,15 @@ private:
     void OnShowFailure(const void* sender, fw::GameEventArgs& e);
     void Subscribe(bool on);
 
+    // Drops the record of a show that will not be answered (cancelled, or the system goes).
+    void Forget(int id);
+    void Unpend(ShowEntityCallbacks* record);
+
     int entityId = 0;
     bool subscribed = false;
+    // Records of shows not answered yet, by ID: a cancelled show is never answered, so its record
+    // goes back to the pool when it is cancelled.
+    std::vector<std::pair<int, ShowEntityCallbacks*>> pending;
 };
 
 } // namespace Game::Entity

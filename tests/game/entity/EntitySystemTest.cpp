@@ -130,6 +130,8 @@ TEST_F(EntitySystemTest, StoppingALoadingShowCancelsItAndOddIdsDoNothing) {
     RunFrames(4);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(system->IsEntityLoading(id));
+    EXPECT_EQ(fw::ReferencePool::GetInfo<EntitySystem::ShowEntityCallbacks>().usingReferenceCount, 0)
+        << "a cancelled show is never answered: its record goes back when it is cancelled";
     EntityUtility::TryStopEntityLoading(id); // finished: nothing
     system->HideEntity(0);
     system->HideEntity(-3);
