@@ -12,6 +12,9 @@ struct Options {
     bool headless = false; // no window even when a display is there
     double seconds = 5.0;  // simulated seconds of a headless run (s)
     int fps = 60;          // frames per simulated second of a headless run (Hz)
+    // Where the save and the analytics files go; empty: $GEARRUSH_DATA_DIR, else the user's data
+    // folder. Tests, headless runs and CI point it at a scratch folder.
+    std::string dataDir;
 
     // Frames a headless run simulates: seconds × fps, rounded to the nearest frame.
     long Frames() const;

@@ -4,8 +4,12 @@
 #include "game/car/setting/SlopeSetting.h"
 #include "game/car/setting/WheelSuspensionSetting.h"
 #include "game/car/wheels/WheelController.h"
+#include "game/data/DataAssetTypes.h"
 #include "game/level/SceneManager.h"
+#include "game/report/ReportEventSystem.h"
+#include "game/variant/GameVariantSystem.h"
 #include "platform/asset/TypeRegistry.h"
+#include "platform/audio/AudioClipLoader.h"
 #include "platform/physics/Rigidbody.h" // the controller's copy, made by the registered factory
 
 namespace Game {
@@ -17,6 +21,10 @@ void RegisterAssetTypes() {
     TypeRegistry::RegisterRecord<Car::Setting::SlopeSetting>("SlopeSetting");
     TypeRegistry::RegisterComponent<Car::Wheels::WheelController>("WheelController");
     Level::RegisterAssetTypes();
+    Data::RegisterAssetTypes();
+    GameVariant::RegisterAssetTypes();
+    Report::RegisterAssetTypes();
+    audio::RegisterAssetLoaders();
 }
 
 } // namespace Game

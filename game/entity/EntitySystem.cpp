@@ -1,5 +1,7 @@
 #include "game/entity/EntitySystem.h"
 
+#include <algorithm>
+
 #include "game/core/AssetPathUtility.h"
 #include "game/core/Framework.h"
 #include "game/entity/CustomEntityComponent.h"
@@ -27,18 +29,15 @@ void EntitySystem::OnCreated() { Subscribe(true); }
 void EntitySystem::OnDisable() {
     SystemBase::OnDisable();
     Subscribe(false);
-    while (!pending.empty())
-        Forget(pending.back().first);
+    // Nothing will answer these any more.
+    for (ShowEntityCallbacks* callbacks : pending)
+        fw::ReferencePool::Release(callbacks);
+    pending.clear();
 }
 
-void EntitySystem::Forget(int id) {
-    for (auto it = pending.begin(); it != pending.end(); ++it) {
-        if (it->first != id) continue;
-        ShowEntityCallbacks* record = it->second;
-        pending.erase(it);
-        fw::ReferencePool::Release(record);
-        return;
-    }
+void EntitySystem::Forget(ShowEntityCallbacks* callbacks) {
+    std::erase(pending, callbacks);
+    fw::ReferencePool::Release(callbacks);
 }
 
 void EntitySystem::Subscribe(bool on) {
@@ -75,7 +74,7 @@ int EntitySystem::ShowEntity(std::string_view entityAssetPath, std::string_view 
         fw::ReferencePool::Release(callbacks);
         throw;
     }
-    pending.emplace_back(id, callbacks);
+    pending.push_back(callbacks);
     return id;
 }
 
@@ -93,25 +92,21 @@ void EntitySystem::HideEntity(int id) {
     if (id <= 0) return;
     CustomEntityComponent* entities = Framework::EntityComponent();
     if (!entities) return;
-    if (entities->IsLoadingEntity(id)) Forget(id);
+    if (entities->IsLoadingEntity(id)) {
+        // Stopping a load: the framework drops it without an answer.
+        auto it = std::find_if(pending.begin(), pending.end(),
+                               [id](const ShowEntityCallbacks* c) { return c->entityId == id; });
+        if (it != pending.end()) Forget(*it);
+    }
     entities->HideEntity(id);
-}
-
-void EntitySystem::Unpend(ShowEntityCallbacks* record) {
-    for (auto it = pending.begin(); it != pending.end(); ++it)
-        if (it->second == record) {
-            pending.erase(it);
-            return;
-        }
 }
 
 void EntitySystem::OnShowSuccess(const void*, fw::GameEventArgs& e) {
     auto& args = static_cast<fw::ShowEntitySuccessEventArgs&>(e);
     ShowEntityCallbacks* callbacks = RecordOf(args.userData);
     if (!callbacks) return;
-    Unpend(callbacks);
     auto complete = std::move(callbacks->onShowComplete);
-    fw::ReferencePool::Release(callbacks);
+    Forget(callbacks);
     if (complete) complete(args.entity ? dynamic_cast<GameEntityLogic*>(args.entity->Logic()) : nullptr);
 }
 
@@ -119,9 +114,8 @@ void EntitySystem::OnShowFailure(const void*, fw::GameEventArgs& e) {
     auto& args = static_cast<fw::ShowEntityFailureEventArgs&>(e);
     ShowEntityCallbacks* callbacks = RecordOf(args.userData);
     if (!callbacks) return;
-    Unpend(callbacks);
     auto failure = std::move(callbacks->onShowFailure);
-    fw::ReferencePool::Release(callbacks);
+    Forget(callbacks);
     if (failure) failure();
 }
 

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace fw {
@@ -56,16 +55,14 @@ private:
     void OnShowSuccess(const void* sender, fw::GameEventArgs& e);
     void OnShowFailure(const void* sender, fw::GameEventArgs& e);
     void Subscribe(bool on);
-
-    // Drops the record of a show that will not be answered (cancelled, or the system goes).
-    void Forget(int id);
-    void Unpend(ShowEntityCallbacks* record);
+    // Hands a request's record back to its pool once it is answered or cancelled.
+    void Forget(ShowEntityCallbacks* callbacks);
 
     int entityId = 0;
     bool subscribed = false;
-    // Records of shows not answered yet, by ID: a cancelled show is never answered, so its record
-    // goes back to the pool when it is cancelled.
-    std::vector<std::pair<int, ShowEntityCallbacks*>> pending;
+    // Requests the framework has not answered yet. A cancelled load is dropped by the framework
+    // without an answer, so its record is returned from here.
+    std::vector<ShowEntityCallbacks*> pending;
 };
 
 } // namespace Game::Entity

@@ -5,6 +5,7 @@
 //     validate-assets [--root DIR]      DIR holds Game/ (default: the usual content root)
 
 #include "game/AssetTypes.h"
+#include "platform/asset/AssetChecks.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/AssetError.h"
 #include "platform/asset/AssetFile.h"
@@ -24,20 +25,22 @@ namespace {
 // Files that sit beside the content for people, not for the game.
 bool IsNote(std::string_view path) { return asset::AssetPath::Extension(path) == ".md"; }
 
-// One asset: load it and, for scenes and templates, build it once.
-std::string Check(const std::string& path) {
+// One asset: load it, run its type's own rules (asset::AssetChecks) and, for scenes and templates,
+// build it once. Every fault found, or nothing.
+std::vector<std::string> Check(const std::string& path) {
     try {
         const asset::LoadedAsset loaded = asset::AssetDatabase::Load(path);
+        std::vector<std::string> faults = asset::AssetChecks::Run(loaded, path);
         if (auto prefab = loaded.As<asset::Prefab>()) {
             prefab->Instantiate(nullptr, engine::Scene::Create("validate"), false);
         } else if (auto scene = loaded.As<asset::SceneAsset>()) {
             scene->Build(*engine::Scene::Create("validate"), false);
         }
         engine::Runtime::Reset();
-        return {};
+        return faults;
     } catch (const std::exception& e) {
         engine::Runtime::Reset();
-        return e.what();
+        return {e.what()};
     }
 }
 
@@ -67,10 +70,10 @@ int main(int argc, char** argv) {
     for (const std::string& path : files) {
         if (IsNote(path)) continue;
         ++checked;
-        const std::string fault = Check(path);
-        if (fault.empty()) continue;
-        ++faults;
-        std::printf("FAULT %s\n", fault.c_str());
+        for (const std::string& fault : Check(path)) {
+            ++faults;
+            std::printf("FAULT %s\n", fault.c_str());
+        }
     }
     std::printf("validate-assets: %d assets under %s/Game checked, %d faults\n", checked,
                 asset::AssetPath::Root().c_str(), faults);

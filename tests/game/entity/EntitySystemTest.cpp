@@ -131,7 +131,7 @@ TEST_F(EntitySystemTest, StoppingALoadingShowCancelsItAndOddIdsDoNothing) {
     EXPECT_FALSE(shown);
     EXPECT_FALSE(system->IsEntityLoading(id));
     EXPECT_EQ(fw::ReferencePool::GetInfo<EntitySystem::ShowEntityCallbacks>().usingReferenceCount, 0)
-        << "a cancelled show is never answered: its record goes back when it is cancelled";
+        << "the stopped request's record went back to its pool";
     EntityUtility::TryStopEntityLoading(id); // finished: nothing
     system->HideEntity(0);
     system->HideEntity(-3);
