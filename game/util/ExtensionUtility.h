@@ -25,6 +25,10 @@ namespace physics {
 class Collider;
 }
 
+namespace ui {
+class Graphic;
+}
+
 namespace Game::Entity {
 class GameEntityLogic;
 }
@@ -53,6 +57,8 @@ public:
 
     // Sets each object active or inactive, skipping null entries.
     static void SetActive(std::span<engine::GameObject* const> objects, bool isActive);
+    // Keeps the graphic's colour and replaces its alpha; nothing for null.
+    static void SetAlpha(ui::Graphic* graphic, float a);
 
     // Enables or disables each collider, skipping null entries.
     static void SetEnable(std::span<physics::Collider* const> colliders, bool isEnable);

@@ -4,7 +4,7 @@
 
 namespace fw {
 
-// Instances a template scene object, hangs the copy under the group's object and answers its
+// Instances a template (a scene object, copied, or a template asset, built), hangs the copy under the group's object and answers its
 // UIForm, adding one when the template has none. Anything but a scene object makes no form.
 class DefaultUIFormHelper : public IUIFormHelper {
 public:
