@@ -6,6 +6,7 @@
 //   (--help lists the options; app/Options.cpp holds them)
 
 #include "app/Options.h"
+#include "app/showcase/ShowcaseScene.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/AssetError.h"
 #include "platform/asset/SceneAsset.h"
@@ -104,13 +105,18 @@ int main(int argc, char** argv) {
     engine::Input::Install();
     if (!options.input.empty()) engine::Input::SetSource(&script);
     render::RegisterAssetTypes();
+    app::RegisterShowcaseTypes();
 
     // Task resumptions hook into the loop before the first frame, so tasks started by the first
     // frame's code already resume in it.
     task::Scheduler::Install();
     engine::Scene::Create("Launch");
     auto* probe = engine::GameObject::Create("FrameProbe")->AddComponent<FrameProbe>();
-    if (!options.scene.empty()) {
+    if (options.scene == "Showcase") {
+        // Built in code: it shows the pieces working before the race's scene files exist.
+        engine::Scene* target = engine::Scene::Create("Showcase");
+        app::BuildShowcase(*target);
+    } else if (!options.scene.empty()) {
         const std::string path = "Assets/Game/Scene/" + options.scene + ".scene";
         try {
             auto scene = asset::AssetDatabase::Load<asset::SceneAsset>(path);

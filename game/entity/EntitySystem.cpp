@@ -54,8 +54,15 @@ int EntitySystem::ShowEntity(std::string_view entityAssetPath, std::string_view 
     callbacks->onShowFailure = std::move(onShowFailure);
     const int id = ++entityId;
     callbacks->entityId = id;
-    entities->ShowEntity(id, nullptr, AssetPathUtility::GetEntityAssetPath(entityAssetPath), groupName, 1,
-                         callbacks);
+    try {
+        entities->ShowEntity(id, nullptr, AssetPathUtility::GetEntityAssetPath(entityAssetPath), groupName, 1,
+                             callbacks);
+    } catch (...) {
+        // Refused at once (an unknown group, an ID in use): the record goes back, the caller sees
+        // the framework's exception.
+        fw::ReferencePool::Release(callbacks);
+        throw;
+    }
     return id;
 }
 

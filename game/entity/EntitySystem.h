@@ -34,6 +34,7 @@ public:
     };
 
     // `entityAssetPath` is short ("Car"); the ID of the show, or −1 without an entity component.
+    // An unknown group throws the framework's exception.
     int ShowEntity(std::string_view entityAssetPath, std::string_view groupName,
                    std::function<void(GameEntityLogic*)> onShowComplete,
                    std::function<void()> onShowFailure = nullptr);
