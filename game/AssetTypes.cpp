@@ -10,6 +10,7 @@
 #include "game/variant/GameVariantSystem.h"
 #include "platform/asset/TypeRegistry.h"
 #include "platform/physics/Rigidbody.h" // the controller's copy, made by the registered factory
+#include "platform/render/RenderAssets.h"
 
 namespace Game {
 
@@ -23,6 +24,8 @@ void RegisterAssetTypes() {
     Data::RegisterAssetTypes();
     GameVariant::RegisterAssetTypes();
     Report::RegisterAssetTypes();
+    // Meshes, materials, textures and the renderer's components of every scene.
+    render::RegisterAssetTypes();
 }
 
 } // namespace Game

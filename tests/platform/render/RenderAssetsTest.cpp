@@ -1,3 +1,4 @@
+#include "platform/render/RenderAssets.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/AssetError.h"
 #include "platform/asset/AssetPath.h"
@@ -13,7 +14,6 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Texture.h"
 #include "platform/render/ImageFile.h"
-#include "platform/render/RenderAssets.h"
 
 #include <unistd.h>
 
@@ -40,7 +40,8 @@ protected:
     }
     // A content root of its own with the given files (asset path → text).
     void UseScratchRoot(const std::vector<std::pair<std::string, std::string>>& files) {
-        scratch_ = std::filesystem::temp_directory_path() / ("gr_render_assets_" + std::to_string(::getpid()));
+        scratch_ =
+            std::filesystem::temp_directory_path() / ("gr_render_assets_" + std::to_string(::getpid()));
         for (const auto& [path, text] : files) {
             const auto file = scratch_ / ("assets/Game" + path.substr(std::string("Assets/Game").size()));
             std::filesystem::create_directories(file.parent_path());
@@ -85,7 +86,8 @@ TEST_F(RenderAssetsTest, TheDemoSceneBuildsFromItsFiles) {
 
 TEST_F(RenderAssetsTest, LoadersReadTheirFields) {
     UseScratchRoot({
-        {"Assets/Game/M/Glass.mat", R"({"shader": "Unlit", "color": [0, 0, 1, 0.5], "renderQueue": 3000, "blend": 2,
+        {"Assets/Game/M/Glass.mat",
+         R"({"shader": "Unlit", "color": [0, 0, 1, 0.5], "renderQueue": 3000, "blend": 2,
                                        "texture": "Assets/Game/M/Dot.png"})"},
         {"Assets/Game/M/Box.mesh", R"({"primitive": "Cube", "size": [1, 2, 3], "color": [1, 0, 0]})"},
     });
@@ -98,7 +100,8 @@ TEST_F(RenderAssetsTest, LoadersReadTheirFields) {
     EXPECT_EQ(glass->color.a, 0.5f);
     ASSERT_NE(glass->mainTexture, nullptr);
     EXPECT_EQ(glass->mainTexture->width(), 1);
-    EXPECT_EQ(std::static_pointer_cast<engine::Texture2D>(glass->mainTexture)->GetPixel(0, 0), math::Color32(0, 255, 0, 255));
+    EXPECT_EQ(std::static_pointer_cast<engine::Texture2D>(glass->mainTexture)->GetPixel(0, 0),
+              math::Color32(0, 255, 0, 255));
     auto box = asset::AssetDatabase::Load<engine::Mesh>("Assets/Game/M/Box.mesh");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->vertexCount(), 24);
@@ -112,7 +115,8 @@ TEST_F(RenderAssetsTest, BrokenFilesNameTheFileAndTheField) {
         {"Assets/Game/M/Key.mat", R"({"colour": [1, 0, 0]})"},
         {"Assets/Game/M/Shape.mesh", R"({"primitive": "Torus"})"},
         {"Assets/Game/M/Flat.mesh", R"({"primitive": "Plane", "width": 0})"},
-        {"Assets/Game/M/Bad.gltf", R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [{"attributes": {"POSITION": 7}}]}]})"},
+        {"Assets/Game/M/Bad.gltf",
+         R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [{"attributes": {"POSITION": 7}}]}]})"},
         {"Assets/Game/M/NotAPicture.png", "hello"},
     });
     const std::pair<const char*, const char*> cases[] = {
