@@ -9,6 +9,7 @@
 #include "game/report/ReportEventSystem.h"
 #include "game/variant/GameVariantSystem.h"
 #include "platform/asset/TypeRegistry.h"
+#include "platform/audio/AudioClipLoader.h"
 #include "platform/physics/Rigidbody.h" // the controller's copy, made by the registered factory
 #include "platform/render/RenderAssets.h"
 
@@ -24,6 +25,7 @@ void RegisterAssetTypes() {
     Data::RegisterAssetTypes();
     GameVariant::RegisterAssetTypes();
     Report::RegisterAssetTypes();
+    audio::RegisterAssetLoaders();
     // Meshes, materials, textures and the renderer's components of every scene.
     render::RegisterAssetTypes();
 }

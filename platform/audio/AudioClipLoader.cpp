@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClipLoader.h"
 
+#include "platform/asset/AssetDatabase.h"
+
 #include <SDL.h>
 
 #define STB_VORBIS_HEADER_ONLY
@@ -134,6 +136,19 @@ engine::AudioClipPtr LoadClipFile(const std::string& path) {
     }
     SDL_RWclose(file);
     return LoadClip(bytes, path);
+}
+
+void RegisterAssetLoaders() {
+    auto load = [](const asset::LoadContext& c) -> engine::AudioClipPtr {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+        try {
+            return LoadClip({data, c.bytes.size()}, c.path);
+        } catch (const AudioLoadError& e) {
+            throw asset::AssetError(c.Where(), e.what());
+        }
+    };
+    asset::AssetDatabase::RegisterLoader<const engine::AudioClip>(".wav", load);
+    asset::AssetDatabase::RegisterLoader<const engine::AudioClip>(".ogg", load);
 }
 
 } // namespace audio

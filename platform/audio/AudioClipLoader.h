@@ -25,4 +25,8 @@ engine::AudioClipPtr LoadClip(std::span<const std::uint8_t> bytes, std::string_v
 // Reads the file at `path` (through SDL's file layer) and decodes it.
 engine::AudioClipPtr LoadClipFile(const std::string& path);
 
+// Registers ".wav" and ".ogg" with the asset database, so clips load by asset path like any other
+// asset (and the asset validator checks every sound file).
+void RegisterAssetLoaders();
+
 } // namespace audio
