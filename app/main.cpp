@@ -1,7 +1,8 @@
 // The game binary. With a display it will open the window; headless (no DISPLAY / WAYLAND_DISPLAY,
 // or --headless) it runs the frame loop on a fixed clock and prints what ran.
 //
-//   gearrush [--headless] [--seconds S] [--fps N] [--data-dir PATH]   (--help lists the options; app/Options.cpp holds them)
+//   gearrush [--headless] [--debug] [--seconds S] [--fps N] [--data-dir PATH]   (--help lists the options;
+//   app/Options.cpp holds them)
 
 #include "app/Options.h"
 #include "platform/engine/Application.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/sdk/DebugOverlay.h"
 #include "platform/task/Scheduler.h"
 
 #include <cstdio>
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
     // Task resumptions hook into the loop before the first frame, so tasks started by the first
     // frame's code already resume in it.
     task::Scheduler::Install();
+    if (options.debug) sdk::DebugOverlay::EnableFromCommandLine();
+    sdk::DebugOverlay::Install();
     engine::Scene::Create("Launch");
     auto* probe = engine::GameObject::Create("FrameProbe")->AddComponent<FrameProbe>();
 
