@@ -103,8 +103,11 @@ task::Task<std::shared_ptr<T>> ResourceUtility::Await(std::string path, task::Ca
             state->done = true;
         },
         [state] { state->done = true; });
-    // One look per frame, at the Update timing.
-    co_await task::WaitUntil([state] { return state->done; });
+    // One look per frame, at the Update timing. The predicate is a named local, not a temporary
+    // inside the co_await expression: GCC 12 destroys such temporaries twice, which drops the
+    // shared state's count once too often.
+    auto isDone = [state] { return state->done; };
+    co_await task::WaitUntil(isDone);
     if (state->asset && cs.IsCancellationRequested()) {
         UnLoadAsset(state->asset.object.get());
         co_return nullptr;

@@ -90,7 +90,9 @@ task::Task<> SceneSystem::UnloadSceneAsync(std::string sceneName) {
     auto state = std::make_shared<int>(0);
     UnloadScene(
         sceneName, [state] { *state = 1; }, [state] { *state = 2; });
-    co_await task::WaitUntil([state] { return *state != 0; });
+    // A named predicate: GCC 12 destroys a lambda temporary inside a co_await expression twice.
+    auto settled = [state] { return *state != 0; };
+    co_await task::WaitUntil(settled);
     if (*state == 2) throw std::runtime_error("unloading the scene " + sceneName + " failed");
 }
 

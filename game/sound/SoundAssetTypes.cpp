@@ -2,7 +2,7 @@
 
 #include "game/sound/SoundSetting.h"
 #include "platform/asset/TypeRegistry.h"
-#include "platform/audio/AudioAssets.h"
+#include "platform/audio/AudioClipLoader.h"
 
 namespace Game::Sound {
 
