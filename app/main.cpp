@@ -2,7 +2,7 @@
 // WAYLAND_DISPLAY, or --headless) the same renderer draws off-screen on a fixed frame clock.
 //
 //   gearrush [--headless] [--scene NAME] [--frames N] [--screenshot FILE] [--input FILE]
-//            [--seconds S] [--fps N] [--width W] [--height H] [--data-dir PATH]
+//            [--seconds S] [--fps N] [--width W] [--height H] [--data-dir PATH] [--debug]
 //   (--help lists the options; app/Options.cpp holds them)
 
 #include "app/Options.h"
@@ -23,6 +23,7 @@
 #include "platform/render/RenderAssets.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/sdk/DebugOverlay.h"
 #include "platform/task/Scheduler.h"
 
 #include <chrono>
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
     // Task resumptions hook into the loop before the first frame, so tasks started by the first
     // frame's code already resume in it.
     task::Scheduler::Install();
+    if (options.debug) sdk::DebugOverlay::EnableFromCommandLine();
+    sdk::DebugOverlay::Install();
     engine::Scene::Create("Launch");
     auto* probe = engine::GameObject::Create("FrameProbe")->AddComponent<FrameProbe>();
     if (options.scene == "Showcase") {
