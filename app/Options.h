@@ -9,9 +9,12 @@
 namespace app {
 
 struct Options {
-    bool headless = false; // no window even when a display is there
-    double seconds = 5.0;  // simulated seconds of a headless run (s)
-    int fps = 60;          // frames per simulated second of a headless run (Hz)
+    bool headless = false;  // no window even when a display is there
+    double seconds = 5.0;   // simulated seconds of a headless run (s)
+    int fps = 60;           // frames per simulated second of a headless run (Hz)
+    std::string scene;      // a scene asset to run instead of the game ("WidgetGallery")
+    std::string screenshot; // headless: write the last frame to this PNG file
+    std::string input;      // headless: pointer events from this script ("<frame> down|up|move <id> <x> <y>")
 
     // Frames a headless run simulates: seconds × fps, rounded to the nearest frame.
     long Frames() const;
