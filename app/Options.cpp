@@ -20,7 +20,10 @@ OptionParser::Result ParseOptions(int argc, const char* const* argv, Options& ou
         .Text("--scene", out.scene, "NAME", "run the scene Assets/Game/Scene/NAME.scene (e.g. WidgetGallery)")
         .Text("--screenshot", out.screenshot, "PATH", "with --scene, headless: write the last frame as a PNG")
         .Text("--input", out.input, "PATH",
-              "with --scene, headless: replay the pointer events of this script");
+              "with --scene, headless: replay the pointer events of this script")
+        .Text("--data-dir", out.dataDir, "PATH",
+              "folder for the save and analytics files (default $GEARRUSH_DATA_DIR, else the user's data "
+              "folder)");
 
     const OptionParser::Result result = parser.Parse(argc, argv);
     if (result == OptionParser::Result::Help) {

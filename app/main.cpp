@@ -1,7 +1,8 @@
 // The game binary. With a display it will open the window; headless (no DISPLAY / WAYLAND_DISPLAY,
 // or --headless) it runs the frame loop on a fixed clock and prints what ran.
 //
-//   gearrush [--headless] [--seconds S] [--fps N]   (--help lists the options; app/Options.cpp holds them)
+//   gearrush [--headless] [--seconds S] [--fps N] [--data-dir PATH]   (--help lists the options;
+//   app/Options.cpp holds them)
 
 #include "app/Options.h"
 #include "app/SceneRunner.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
         std::fputs(message.c_str(), stderr);
         return 2;
     }
+    // Before anything asks for it: the save and the analytics files go there.
+    if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland)) options.headless = true;

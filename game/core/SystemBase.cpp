@@ -14,6 +14,8 @@ void SystemBase::RemoveSelf() { SystemEntry::RemoveSystem(ID()); }
 
 SystemBase* SystemBase::Find(int systemID) { return SystemEntry::GetSystem(systemID); }
 
-void SystemBase::Register(std::unique_ptr<SystemBase> system) { SystemEntry::AddSystem(std::move(system)); }
+SystemBase* SystemBase::Register(std::unique_ptr<SystemBase> system) {
+    return SystemEntry::AddSystem(std::move(system));
+}
 
 } // namespace Game

@@ -41,8 +41,10 @@ public:
     // SystemEntry::RemoveSystem(ID()).
     void RemoveSelf();
 
-    // Throws std::logic_error "重复添加System. type <class>" when a system of T is registered and
-    // enabled (the new object is dropped, the first stays), and when there is no registry.
+    // Returns the new system, or null when it did not stay registered through its own set-up (it
+    // removed itself, or shut the registry down, in OnEnable or OnCreated). Throws
+    // std::logic_error "重复添加System. type <class>" when a system of T is registered and enabled
+    // (the new object is dropped, the first stays), and when there is no registry.
     template <class T, class... Args>
     static T* Create(Args&&... args);
 
@@ -63,12 +65,13 @@ private:
     friend class SystemEntry;
 
     // Hands the new system to the registry (SystemEntry::AddSystem).
-    static void Register(std::unique_ptr<SystemBase> system);
+    static SystemBase* Register(std::unique_ptr<SystemBase> system);
 
     // The registry's update list runs through the systems themselves, so that registering costs
-    // no list node and the pass touches nothing but the systems.
+    // no list node and the pass touches nothing but the systems. Each system owns its successor;
+    // the registry unlinks a system before it deletes it.
     SystemBase* prevInList = nullptr;
-    SystemBase* nextInList = nullptr;
+    std::unique_ptr<SystemBase> nextInList;
 };
 
 template <class T, class... Args>
@@ -79,13 +82,7 @@ T* SystemBase::Create(Args&&... args) {
     static_assert(!std::is_constructible_v<T, Args&&...>,
                   "give the system private constructors and `friend class Game::SystemBase;`");
     std::unique_ptr<T> system(new T(std::forward<Args>(args)...));
-    T* created = system.get();
-    Register(std::move(system));
-    // A system that removed itself while being enabled (the restart request does all its work in
-    // OnEnable) gets no further set-up: subscriptions made now would outlive the object, which the
-    // next update pass deletes.
-    if (created->Available()) static_cast<SystemBase*>(created)->OnCreated();
-    return created;
+    return static_cast<T*>(Register(std::move(system)));
 }
 
 } // namespace Game

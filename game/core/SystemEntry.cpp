@@ -11,22 +11,44 @@
 
 namespace Game {
 
+SystemEntry::Busy::Busy(SystemEntry& e, bool pass) : entry(&e), outer(e.busy), isPass(pass) {
+    e.busy = this;
+    if (pass) e.passRunning = true;
+}
+
+SystemEntry::Busy::~Busy() {
+    if (!entry) {
+        DeleteChain(std::move(orphans)); // only the outermost scope holds any
+        return;
+    }
+    entry->busy = outer;
+    if (isPass) entry->passRunning = false;
+    if (!outer) DeleteChain(std::move(entry->retired));
+}
+
+SystemEntry::SystemEntry() = default;
+
 SystemEntry::~SystemEntry() {
     // Reached after Shutdown() has emptied the registry, or while the application quits, when the
     // systems are dropped without their OnDisable(). The registry is unreachable first, so that a
     // system's destructor that looks another one up gets null rather than a deleted system.
     if (instance == this) instance = nullptr;
     systemDic.clear();
-    SystemBase* systems = Append(shutDownList, head);
-    head = tail = shutDownList = nullptr;
-    if (pass) {
-        // Destroyed from inside its own pass: the system whose OnUpdate did it is still on the
-        // stack, so the pass deletes the systems once that call has returned.
-        pass->registryGone = true;
-        pass->orphans = Append(pass->orphans, systems);
-    } else {
-        DeleteChain(systems);
+    std::unique_ptr<SystemBase> systems = std::move(retired);
+    Append(systems, std::move(head));
+    tail = nullptr;
+    if (!busy) {
+        DeleteChain(std::move(systems));
+        return;
     }
+    // Destroyed from inside a call into a system, which is still on the stack: the outermost scope
+    // deletes the systems once everything has returned.
+    Busy* outermost = busy;
+    for (Busy* scope = busy; scope; scope = scope->outer) {
+        scope->entry = nullptr;
+        outermost = scope;
+    }
+    Append(outermost->orphans, std::move(systems));
 }
 
 void SystemEntry::Awake() { instance = this; }
@@ -40,59 +62,63 @@ void SystemEntry::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void SystemEntry::AddSystem(std::unique_ptr<SystemBase> system) {
+SystemBase* SystemEntry::AddSystem(std::unique_ptr<SystemBase> system) {
     if (!system) throw std::invalid_argument("SystemEntry.AddSystem: no system");
+    SystemBase& named = *system;
     SystemEntry* self = instance;
     if (!self) {
         throw std::logic_error("SystemEntry.AddSystem: no live registry for System. type " +
-                               fw::TypeName::Short(typeid(*system)));
+                               fw::TypeName::Short(typeid(named)));
     }
     const int id = system->ID();
     if (ContainSystem(id))
-        throw std::logic_error("重复添加System. type " + fw::TypeName::Short(typeid(*system)));
+        throw std::logic_error("重复添加System. type " + fw::TypeName::Short(typeid(named)));
     if (id < 0) throw std::logic_error("SystemEntry.AddSystem: negative ID " + std::to_string(id));
 
     if (self->systemDic.size() <= static_cast<std::size_t>(id))
         self->systemDic.resize(static_cast<std::size_t>(id) + 1);
-    SystemBase* added = system.release();
+    SystemBase* added = system.get();
     self->systemDic[static_cast<std::size_t>(id)] = added;
 
     // Before the first node of strictly greater priority, so equal priorities keep their order.
     const int priority = added->Priority();
-    SystemBase* before = self->head;
+    SystemBase* before = self->head.get();
     while (before && before->Priority() <= priority)
-        before = before->nextInList;
-    if (before) {
-        added->prevInList = before->prevInList;
-        added->nextInList = before;
-        if (before->prevInList)
-            before->prevInList->nextInList = added;
-        else
-            self->head = added;
+        before = before->nextInList.get();
+    std::unique_ptr<SystemBase>& link =
+        !before ? (self->tail ? self->tail->nextInList : self->head)
+                : (before->prevInList ? before->prevInList->nextInList : self->head);
+    added->prevInList = before ? before->prevInList : self->tail;
+    added->nextInList = std::move(link);
+    link = std::move(system);
+    if (before)
         before->prevInList = added;
-    } else {
-        added->prevInList = self->tail;
-        if (self->tail)
-            self->tail->nextInList = added;
-        else
-            self->head = added;
+    else
         self->tail = added;
-    }
 
+    Busy scope(*self);
     added->OnEnable();
+    if (!added->available) return nullptr;
+    added->OnCreated();
+    return added->available ? added : nullptr;
 }
 
 void SystemEntry::RemoveSystem(int systemID) {
     if (!ContainSystem(systemID)) return;
-    SystemBase* system = instance->systemDic[static_cast<std::size_t>(systemID)];
-    // OnDisable may register other systems (and so grow the map): the slot is looked up afresh.
-    auto forget = [systemID, system] {
+    SystemEntry* self = instance;
+    const auto slot = static_cast<std::size_t>(systemID);
+    SystemBase* system = self->systemDic[slot];
+    // `system` lives until the scope closes, whatever its OnDisable does to the registry.
+    Busy scope(*self);
+    auto forget = [&scope, slot, system] {
         // The update pass tells removed systems by `available`; an override that skipped the base
         // must not keep the system running.
         system->available = false;
-        if (instance && instance->systemDic[static_cast<std::size_t>(systemID)] == system) {
-            instance->systemDic[static_cast<std::size_t>(systemID)] = nullptr;
-        }
+        // OnDisable may have registered other systems (growing the map), shut the registry down
+        // (emptying it) or destroyed it: the slot is looked up afresh.
+        if (!scope.entry) return;
+        std::vector<SystemBase*>& dic = scope.entry->systemDic;
+        if (slot < dic.size() && dic[slot] == system) dic[slot] = nullptr;
     };
     try {
         system->OnDisable();
@@ -119,42 +145,19 @@ SystemBase* SystemEntry::GetSystem(int systemID) {
 }
 
 void SystemEntry::UpdateSystems(float elapseSeconds, float realElapseSeconds) {
-    // A pass never nests; and a shutdown or the registry's destruction inside it must not delete
-    // the system whose OnUpdate is still on the stack, so the old list is deleted here, once the
-    // pass is over.
-    struct PassGuard {
-        SystemEntry* entry;
-        PassState state;
-        ~PassGuard() {
-            if (state.registryGone) {
-                DeleteChain(state.orphans); // `entry` is gone: touch nothing of it
-                return;
-            }
-            entry->pass = nullptr;
-            DeleteChain(entry->shutDownList);
-            entry->shutDownList = nullptr;
-        }
-    };
-    if (pass) return;
-    PassGuard guard{this, {}};
-    // The guard clears `pass` before it goes out of scope (or the registry is gone by then), which
-    // GCC's dangling-pointer analysis cannot follow.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdangling-pointer"
-    pass = &guard.state;
-#pragma GCC diagnostic pop
-
-    SystemBase* node = head;
+    if (passRunning) return;
+    Busy scope(*this, true);
+    const int generation = shutdowns;
+    SystemBase* node = head.get();
     while (node) {
         if (node->available) {
             node->OnUpdate(elapseSeconds, realElapseSeconds);
             // The registry shut down, or was destroyed, inside that call.
-            if (guard.state.registryGone || shutDownList) return;
-            node = node->nextInList;
+            if (!scope.entry || shutdowns != generation) return;
+            node = node->nextInList.get();
         } else {
-            SystemBase* next = node->nextInList;
-            Unlink(node);
-            delete node;
+            SystemBase* next = node->nextInList.get();
+            Retire(node);
             node = next;
         }
     }
@@ -162,7 +165,7 @@ void SystemEntry::UpdateSystems(float elapseSeconds, float realElapseSeconds) {
 
 int SystemEntry::LinkedSystemCount() const {
     int count = 0;
-    for (const SystemBase* node = head; node; node = node->nextInList)
+    for (const SystemBase* node = head.get(); node; node = node->nextInList.get())
         ++count;
     return count;
 }
@@ -171,6 +174,10 @@ void SystemEntry::Shutdown() {
     engine::Time::SetTimeScale(1.0f);
     if (Framework::IsApplicationQuitting()) return;
 
+    Busy scope(*this);
+    ++shutdowns;
+    // The map may grow (a system registered from an OnDisable) or empty (a nested shutdown) under
+    // the loop: its size is read afresh.
     for (std::size_t id = 0; id < systemDic.size(); ++id) {
         SystemBase* system = systemDic[id];
         if (!system || !system->available) continue;
@@ -181,47 +188,45 @@ void SystemEntry::Shutdown() {
             engine::Debug::LogException(std::current_exception());
         }
         system->available = false;
+        if (!scope.entry) return; // destroyed from that OnDisable; its systems are in the scope
     }
     systemDic.clear();
-
-    SystemBase* old = head;
-    head = tail = nullptr;
-    if (pass) {
-        // Keep the chain alive until the pass returns; append in case of a second shutdown.
-        shutDownList = Append(shutDownList, old);
-    } else {
-        DeleteChain(old);
-    }
+    Append(retired, std::move(head));
+    tail = nullptr;
 }
 
-SystemBase* SystemEntry::Append(SystemBase* chain, SystemBase* more) {
-    if (!chain) return more;
-    if (!more) return chain;
-    SystemBase* last = chain;
-    while (last->nextInList)
-        last = last->nextInList;
-    last->nextInList = more;
-    more->prevInList = last;
-    return chain;
-}
-
-void SystemEntry::Unlink(SystemBase* system) {
-    if (system->prevInList)
-        system->prevInList->nextInList = system->nextInList;
-    else
-        head = system->nextInList;
-    if (system->nextInList)
-        system->nextInList->prevInList = system->prevInList;
+void SystemEntry::Retire(SystemBase* system) {
+    std::unique_ptr<SystemBase>& link = system->prevInList ? system->prevInList->nextInList : head;
+    std::unique_ptr<SystemBase> owned = std::move(link);
+    link = std::move(owned->nextInList);
+    if (link)
+        link->prevInList = system->prevInList;
     else
         tail = system->prevInList;
-    system->prevInList = system->nextInList = nullptr;
+    system->prevInList = nullptr;
+    // Pushed on the front: the retired chain has no order.
+    owned->nextInList = std::move(retired);
+    retired = std::move(owned);
 }
 
-void SystemEntry::DeleteChain(SystemBase* first) {
+void SystemEntry::Append(std::unique_ptr<SystemBase>& into, std::unique_ptr<SystemBase> more) {
+    if (!more) return;
+    if (!into) {
+        into = std::move(more);
+        into->prevInList = nullptr;
+        return;
+    }
+    SystemBase* last = into.get();
+    while (last->nextInList)
+        last = last->nextInList.get();
+    more->prevInList = last;
+    last->nextInList = std::move(more);
+}
+
+void SystemEntry::DeleteChain(std::unique_ptr<SystemBase> first) {
     while (first) {
-        SystemBase* next = first->nextInList;
-        delete first;
-        first = next;
+        std::unique_ptr<SystemBase> next = std::move(first->nextInList);
+        first = std::move(next); // deletes the previous node, whose successor is already out
     }
 }
 

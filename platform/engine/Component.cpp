@@ -16,10 +16,11 @@ void Component::Visit(FieldVisitor&) {}
 
 Component* Component::CloneInto(GameObject& target) const {
     if (!cloner_) return nullptr;
-    Component* copy = cloner_(*this);
+    std::unique_ptr<Component> owned(cloner_(*this));
+    Component* copy = owned.get();
     copy->cloner_ = cloner_;
     const auto* behaviour = dynamic_cast<const Behaviour*>(this);
-    target.AttachComponent(copy, true, behaviour ? behaviour->callbacks_ : 0);
+    target.AttachComponent(std::move(owned), true, behaviour ? behaviour->callbacks_ : 0);
     return copy;
 }
 

@@ -70,9 +70,11 @@ void GameObject::RefreshActive(bool parentActive) {
         children_[i]->RefreshActive(now);
 }
 
-void GameObject::AttachComponent(Component* component, bool /*copyable*/, std::uint8_t callbacks) {
+void GameObject::AttachComponent(std::unique_ptr<Component> owned, bool /*copyable*/,
+                                 std::uint8_t callbacks) {
+    Component* component = owned.get();
     component->gameObject_ = this;
-    components_.emplace_back(component);
+    components_.push_back(std::move(owned));
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
         b->callbacks_ = callbacks;
         BehaviourRegistry::Add(b);
@@ -148,7 +150,10 @@ private:
 
 GameObject* GameObject::CloneTree(const GameObject& original, Transform* parent, Scene* scene,
                                   std::vector<std::pair<const Object*, Object*>>& map) {
-    auto* copy = new GameObject(original.name(), scene);
+    // Owned here until it is attached, so a component whose copy throws takes the partial copy
+    // (and the subtree built so far) with it.
+    std::unique_ptr<GameObject> owned(new GameObject(original.name(), scene));
+    GameObject* copy = owned.get();
     // Built inactive so that no Awake or OnEnable runs before the references are remapped.
     copy->activeInHierarchy_ = false;
     copy->activeSelf_ = original.activeSelf_;
@@ -170,9 +175,9 @@ GameObject* GameObject::CloneTree(const GameObject& original, Transform* parent,
     // object cloned under itself), whose child lists the walk above must not see growing.
     if (parent) {
         copy->parent_ = parent->gameObject();
-        copy->parent_->children_.emplace_back(copy);
+        copy->parent_->children_.push_back(std::move(owned));
     } else {
-        scene->roots_.emplace_back(copy);
+        scene->roots_.push_back(std::move(owned));
     }
     return copy;
 }

@@ -76,7 +76,7 @@ private:
 
     GameObject(std::string_view name, Scene* scene);
 
-    void AttachComponent(Component* component, bool copyable, std::uint8_t callbacks);
+    void AttachComponent(std::unique_ptr<Component> component, bool copyable, std::uint8_t callbacks);
     void DetachAndDelete(Component* component);
     // Re-evaluates activeInHierarchy for this subtree and runs the enable / disable callbacks of
     // the behaviours whose state changed.
@@ -134,11 +134,12 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     static_assert(!std::is_same_v<T, Transform>, "every GameObject already has its Transform");
-    T* component = new T(std::forward<Args>(args)...);
+    std::unique_ptr<T> owned(new T(std::forward<Args>(args)...));
+    T* component = owned.get();
     if constexpr (std::is_copy_constructible_v<T>) {
         component->cloner_ = [](const Component& c) -> Component* { return new T(static_cast<const T&>(c)); };
     }
-    AttachComponent(component, std::is_copy_constructible_v<T>, detail::CallbacksOf<T>());
+    AttachComponent(std::move(owned), std::is_copy_constructible_v<T>, detail::CallbacksOf<T>());
     return component;
 }
 

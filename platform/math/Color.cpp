@@ -8,8 +8,11 @@ namespace math {
 Color Color::Lerp(const Color& x, const Color& y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
 
 namespace {
+// NaN reads as 0: a float-to-byte cast of NaN (or of anything out of range) is undefined.
 std::uint8_t ToByte(float channel) {
-    return static_cast<std::uint8_t>(Mathf::Clamp01(channel) * 255.0f + 0.5f);
+    if (!(channel > 0.0f)) return 0;
+    if (channel >= 1.0f) return 255;
+    return static_cast<std::uint8_t>(channel * 255.0f + 0.5f);
 }
 } // namespace
 

@@ -18,7 +18,7 @@ struct Color32 {
     constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
         : r(r_), g(g_), b(b_), a(a_) {}
 
-    // Each channel clamped to [0, 1], scaled to 0..255 and rounded to nearest.
+    // Each channel clamped to [0, 1], scaled to 0..255 and rounded to nearest; NaN gives 0.
     static Color32 FromColor(const Color& c);
     // Each channel / 255.
     constexpr Color toColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }

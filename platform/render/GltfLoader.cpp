@@ -222,6 +222,9 @@ GltfModel LoadGltf(const std::string& path) {
             }
             if (idx.size() % 3 != 0)
                 Fail(path, what + ": " + std::to_string(idx.size()) + " indices do not make whole triangles");
+            // The mirror reverses every triangle's turn: swap two corners to keep the front.
+            for (std::size_t t = 0; t + 2 < idx.size(); t += 3)
+                std::swap(idx[t + 1], idx[t + 2]);
             for (std::uint32_t& i : idx) {
                 if (i >= n)
                     Fail(path, what + ": index " + std::to_string(i) + " past the " + std::to_string(n) +

@@ -19,9 +19,9 @@ namespace render {
 
 // A glTF 2.0 model (.gltf with embedded or side-by-side buffers, or .glb) in engine terms. glTF is
 // right-handed with the model's front towards +Z; the engine is left-handed with +Z forward, so
-// the loader mirrors X (positions, normals, node placements) and keeps the front facing +Z. The
-// mirror also turns glTF's counter-clockwise front faces into the engine's clockwise ones, so
-// the indices stay as they are. Texture v runs bottom-up in the engine (glTF: top-down).
+// the loader mirrors X (positions, normals, node placements) and keeps the front facing +Z. A
+// mirror reverses the turn of every triangle, so each one's last two corners are swapped to keep
+// its front face. Texture v runs bottom-up in the engine (glTF: top-down).
 struct GltfModel {
     struct Node {
         std::string name;

@@ -48,7 +48,9 @@ HeadlessContext::HeadlessContext() : impl_(std::make_unique<Impl>()) {
 HeadlessContext::~HeadlessContext() {
     eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(impl_->display, impl_->context);
-    eglTerminate(impl_->display);
+    // The display stays initialised for the life of the process: eglTerminate unloads Mesa's driver,
+    // after which its process-wide allocations can no longer be traced (the leak checker reports
+    // them), and the next context would load the driver again.
 }
 
 std::unique_ptr<HeadlessContext> HeadlessContext::TryCreate(std::string& error) {

@@ -42,6 +42,16 @@ TEST(Options, AcceptsWholeValuesInBothSpellings) {
     EXPECT_EQ(p.options.Frames(), 75);
 }
 
+TEST(Options, TheDataFolderIsChosenByPath) {
+    EXPECT_EQ(Parse({}).options.dataDir, "");
+    const Parsed p = Parse({"--data-dir", "/tmp/gearrush-run"});
+    ASSERT_EQ(p.result, Result::Ok) << p.message;
+    EXPECT_EQ(p.options.dataDir, "/tmp/gearrush-run");
+    EXPECT_EQ(Parse({"--data-dir"}).result, Result::Error);
+    EXPECT_EQ(Parse({"--data-dir", "--headless"}).result, Result::Error);
+    EXPECT_EQ(Parse({"--data-dir=a", "--data-dir=b"}).result, Result::Error);
+}
+
 // Each of these used to run something other than what was asked (or wrapped around silently).
 TEST(Options, RefusesJunkNamingTheOption) {
     const struct {
@@ -94,7 +104,7 @@ TEST(Options, LowestFrameRateIsNotClamped) {
 TEST(Options, HelpListsEveryOption) {
     const Parsed p = Parse({"--fps", "30", "--help"});
     ASSERT_EQ(p.result, Result::Help);
-    for (const char* name : {"--headless", "--seconds", "--fps"})
+    for (const char* name : {"--headless", "--seconds", "--fps", "--data-dir"})
         EXPECT_NE(p.message.find(name), std::string::npos) << name;
 }
 

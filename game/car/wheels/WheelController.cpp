@@ -29,10 +29,12 @@ constexpr int kMinRaysPerJob = 8;
 
 WheelController::WheelController() = default;
 // A clone (Instantiate) takes the tuning and the body reference (remapped to the cloned body) and
-// starts as a new wheel: its own transform and arrays come when it wakes.
+// starts as a new wheel: its own transform and arrays come when it wakes. It takes no suspension
+// force hook: a hook is set up by code that knows one car and may have captured it, so the clone
+// pushes its own body until someone hooks it.
 WheelController::WheelController(const WheelController& other)
     : Behaviour(other), parentRigidbody(other.parentRigidbody), wheel(other.wheel),
-      suspension(other.suspension), suspensionForceApplyOverride(other.suspensionForceApplyOverride) {
+      suspension(other.suspension) {
     suspension.ResetToFullLength();
 }
 WheelController::~WheelController() = default;

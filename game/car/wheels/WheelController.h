@@ -52,7 +52,7 @@ public:
     int WheelRayTargetLayerMask() const { return wheel.RaycastLayerMask(); }
     void SetWheelRayTargetLayerMask(int mask) { wheel.SetRaycastLayerMask(mask); }
 
-    // When set, the suspension force goes to the hook instead of the body.
+    // When set, the suspension force goes to the hook instead of the body. Not carried to clones.
     const SuspensionForceApplyFunction& SuspensionForceApplyOverride() const {
         return suspensionForceApplyOverride;
     }

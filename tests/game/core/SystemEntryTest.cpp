@@ -321,6 +321,82 @@ TEST_F(SystemEntryTest, AShutdownFromInsideThePassStopsItSafely) {
     EXPECT_EQ(entry->LinkedSystemCount(), 0);
 }
 
+// A system whose OnEnable takes the registry down (its object deactivated while the system is
+// being created).
+class ShutsDownWhileEnabledSystem final : public GameTest::ProbeSystem<ShutsDownWhileEnabledSystem> {
+    friend class Game::SystemBase;
+    ShutsDownWhileEnabledSystem() = default;
+
+    void OnEnable() override {
+        ProbeSystem::OnEnable();
+        const int before = alive;
+        SystemEntry::Instance()->gameObject()->SetActive(false);
+        Write(alive == before ? "still alive" : "deleted under its own OnEnable");
+    }
+    void OnCreated() override { Write("created"); }
+};
+
+// Whatever a system's OnDisable does to the registry (shut it down, destroy it), the system lives
+// until its OnDisable has returned and the registry has finished with it; then everything is
+// deleted exactly once.
+TEST_F(SystemEntryTest, ASystemOutlivesItsOwnOnDisableWhateverItDoesToTheRegistry) {
+    const struct {
+        const char* name;
+        bool fromThePass;
+        bool destroy; // DestroyImmediate rather than SetActive(false)
+    } cases[] = {
+        {"removed, deactivates the registry", false, false},
+        {"removed, destroys the registry", false, true},
+        {"removed in its update, deactivates the registry", true, false},
+        {"removed in its update, destroys the registry", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const int firstAlive = FirstSystem::alive;
+        const int secondAlive = SecondSystem::alive;
+        auto* first = SystemBase::Create<FirstSystem>();
+        SystemBase::Create<SecondSystem>();
+        first->onDisable = [this, &c, firstAlive](FirstSystem& self) {
+            if (c.destroy)
+                engine::Object::DestroyImmediate(entryObject);
+            else
+                entryObject->SetActive(false);
+            self.Write(FirstSystem::alive == firstAlive + 1 ? "still alive"
+                                                            : "deleted under its own OnDisable");
+        };
+        if (c.fromThePass) first->onUpdate = [](FirstSystem& self) { self.RemoveSelf(); };
+        journal.clear();
+        if (c.fromThePass)
+            RunFrame();
+        else
+            first->RemoveSelf();
+        const std::vector<std::string> expected =
+            c.fromThePass ? std::vector<std::string>{"FirstSystem.update", "FirstSystem.disable",
+                                                     "SecondSystem.disable", "FirstSystem.still alive"}
+                          : std::vector<std::string>{"FirstSystem.disable", "SecondSystem.disable",
+                                                     "FirstSystem.still alive"};
+        EXPECT_EQ(journal, expected);
+        EXPECT_EQ(FirstSystem::Get(), nullptr);
+        RunFrame();
+        EXPECT_EQ(FirstSystem::alive, firstAlive);
+        EXPECT_EQ(SecondSystem::alive, secondAlive);
+    }
+}
+
+TEST_F(SystemEntryTest, ASystemOutlivesItsOwnOnEnableThatShutsTheRegistryDown) {
+    const int before = ShutsDownWhileEnabledSystem::alive;
+    SystemBase::Create<FirstSystem>();
+    journal.clear();
+    SystemBase::Create<ShutsDownWhileEnabledSystem>();
+    EXPECT_EQ(journal, (std::vector<std::string>{"ShutsDownWhileEnabledSystem.enable", "FirstSystem.disable",
+                                                 "ShutsDownWhileEnabledSystem.disable",
+                                                 "ShutsDownWhileEnabledSystem.still alive"}));
+    EXPECT_EQ(ShutsDownWhileEnabledSystem::alive, before);
+    EXPECT_EQ(entry->LinkedSystemCount(), 0);
+}
+
 // A system whose OnDisable throws still leaves the registry: it is not updated again, and at a
 // shutdown the others are disabled all the same.
 TEST_F(SystemEntryTest, AFailingOnDisableStillEndsTheRegistration) {

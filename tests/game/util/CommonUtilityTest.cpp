@@ -5,6 +5,7 @@
 #include "game/util/GameLayer.h"
 #include "game/util/GameLayerMask.h"
 #include "platform/app/IReference.h"
+#include "platform/app/ReferencePool.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/GameObject.h"
@@ -32,11 +33,17 @@ namespace {
 
 class CommonUtilityTest : public ::testing::Test {
 protected:
+    // Pools outlive a test: a record released by an earlier test (or an earlier --gtest_repeat
+    // pass) would come back cleared.
     void SetUp() override {
         engine::Runtime::Reset();
+        fw::ReferencePool::ClearAll();
         math::Random::InitState(7);
     }
-    void TearDown() override { engine::Runtime::Reset(); }
+    void TearDown() override {
+        engine::Runtime::Reset();
+        fw::ReferencePool::ClearAll();
+    }
 };
 
 TEST_F(CommonUtilityTest, ScreenShapeAgainstTheNineBySixteenDesign) {

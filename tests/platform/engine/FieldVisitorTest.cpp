@@ -17,7 +17,10 @@ public:
     explicit WriteNumber(double v) : value(v) {}
     using FieldVisitor::Field;
     void Field(std::string_view, float& v) override { v = static_cast<float>(value); }
-    void Field(std::string_view, int& v) override { v = static_cast<int>(value); }
+    // Only whole numbers an int holds: anything else would be an undefined cast.
+    void Field(std::string_view, int& v) override {
+        if (std::trunc(value) == value && std::fabs(value) < 1e9) v = static_cast<int>(value);
+    }
     double value;
 };
 
@@ -32,7 +35,7 @@ struct Record {
     }
 };
 
-// Tries `value` in the float field, and (when whole) in the int field, under `range`.
+// Tries `value` in the float field under `range`.
 TEST(FieldVisitorRange, AcceptsInRangeAndRefusesTheRestNamingTheField) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
@@ -80,13 +83,12 @@ TEST(FieldVisitorRange, AcceptsInRangeAndRefusesTheRestNamingTheField) {
 TEST(FieldVisitorRange, IntegerFieldsAreCheckedToo) {
     Record record;
     record.countRange = FieldRange::Between(0, 2);
-    WriteNumber writer(0.25); // length accepted, count becomes 0
+    WriteNumber writer(2);
     record.Visit(writer);
-    EXPECT_EQ(record.count, 0);
+    EXPECT_EQ(record.count, 2);
     writer.value = 5;
-    record.lengthRange = FieldRange::AtLeast(0);
     EXPECT_THROW(record.Visit(writer), std::invalid_argument);
-    EXPECT_EQ(record.count, 0);
+    EXPECT_EQ(record.count, 2);
 }
 
 // A visitor that writes nothing (cloning, remapping) sees no check fail for a value already valid.

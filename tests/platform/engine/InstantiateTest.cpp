@@ -3,6 +3,8 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Transform.h"
 
+#include <stdexcept>
+
 namespace enginetest {
 namespace {
 
@@ -178,6 +180,41 @@ TEST_F(InstantiateTest, ComponentsAndChildrenOnTheirWayOutAreNotCopied) {
     GameObject* copy = GameObject::Instantiate(*gun);
     EXPECT_EQ(copy->transform()->childCount(), 1);
     EXPECT_EQ(copy->GetComponentInChildren<Recorder>(true), nullptr);
+}
+
+// Counts its objects, so a test sees copies that were never deleted.
+struct CountedBehaviour : engine::Behaviour {
+    static inline int alive = 0;
+    CountedBehaviour() { ++alive; }
+    CountedBehaviour(const CountedBehaviour& other) : Behaviour(other) { ++alive; }
+    ~CountedBehaviour() override { --alive; }
+};
+struct FailsToCopy : engine::Component {
+    FailsToCopy() = default;
+    FailsToCopy(const FailsToCopy& other) : Component(other) { throw std::runtime_error("no copy"); }
+};
+
+// A component whose copy fails part-way through a clone: the partial copy and the subtree built
+// so far are deleted, the original tree is untouched and the scene gains nothing.
+TEST_F(InstantiateTest, ACloneThatFailsPartWayLeavesNothingBehind) {
+    // root (Counted)
+    //   arm (Counted)
+    //     hand (FailsToCopy)
+    GameObject* root = Make("root");
+    root->AddComponent<CountedBehaviour>();
+    GameObject* arm = Make("arm", root->transform());
+    arm->AddComponent<CountedBehaviour>();
+    Make("hand", arm->transform())->AddComponent<FailsToCopy>();
+    const int roots = root->scene()->rootCount();
+
+    EXPECT_THROW(GameObject::Instantiate(*root), std::runtime_error);
+    EXPECT_EQ(CountedBehaviour::alive, 2);
+    EXPECT_EQ(root->scene()->rootCount(), roots);
+    EXPECT_EQ(root->transform()->childCount(), 1);
+    EXPECT_THROW(GameObject::Instantiate(*arm, root->transform()), std::runtime_error);
+    EXPECT_EQ(CountedBehaviour::alive, 2);
+    EXPECT_EQ(root->transform()->childCount(), 1);
+    Frame(); // the loop runs on without the deleted copies
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "platform/math/Color32.h"
 #include "platform/math/Rect.h"
 
+#include <limits>
+
 using math::Color;
 using math::Color32;
 using math::Rect;
@@ -18,6 +20,11 @@ TEST(ColorTest, LerpClampsAndByteConversionRoundTrips) {
 
     EXPECT_EQ(Color32::FromColor({1, 0.5f, 0, -1}), Color32(255, 128, 0, 0));
     EXPECT_EQ(Color32::FromColor({2, 0, 0, 1}).r, 255);
+    // Out of range and NaN never reach the float-to-byte cast (undefined behaviour).
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(Color32::FromColor({nan, inf, -inf, 1e30f}), Color32(0, 255, 0, 255));
+    EXPECT_EQ(Color32::FromColor({-nan, 0.999f, 1e-30f, 1}), Color32(0, 255, 0, 255));
     // Every byte survives byte -> float -> byte.
     for (int v = 0; v < 256; ++v) {
         const auto b = static_cast<std::uint8_t>(v);

@@ -293,6 +293,28 @@ TEST_F(WheelControllerWorld, ACloneOfTheCarRidesOnItsOwnWheels) {
     EXPECT_NEAR(cloneBody->position().y, body->position().y, 1e-3f);
 }
 
+// A hook set up for one car may have captured that car: a clone must not send its forces there.
+TEST_F(WheelControllerWorld, ACloneTakesNoSuspensionForceHookAndPushesItsOwnBody) {
+    Ground();
+    Car({0.0f, RestingOriginHeight(kEquilibriumSpring), 0.0f});
+    int originalHookCalls = 0;
+    for (WheelController* w : wheels)
+        w->SetSuspensionForceApplyOverride(
+            [&originalHookCalls](const Vector3&, const Vector3&) { ++originalHookCalls; });
+    GameObject* clone = GameObject::Instantiate(*body->gameObject());
+    clone->transform()->SetPosition({20.0f, RestingOriginHeight(kEquilibriumSpring), 0.0f});
+    std::vector<WheelController*> cloneWheels;
+    clone->GetComponentsInChildren(cloneWheels);
+    ASSERT_EQ(cloneWheels.size(), 4u);
+    for (WheelController* w : cloneWheels)
+        EXPECT_FALSE(w->SuspensionForceApplyOverride()) << w->gameObject()->name();
+
+    PlayerLoop::RunFrame(kDt);
+    // Only the original's four wheels called its hook; the clone's springs held the clone up.
+    EXPECT_EQ(originalHookCalls, 4);
+    EXPECT_GT(clone->GetComponent<physics::Rigidbody>()->velocity().y, -kGravity * kDt * 0.5f);
+}
+
 TEST_F(WheelControllerWorld, AWheelWithoutABodyReportsItOnceAndDoesNothing) {
     std::vector<std::string> errors;
     const auto sink = engine::Debug::AddSink([&errors](engine::Debug::Level level, std::string_view text) {

@@ -1,0 +1,30 @@
+#include "game/AssetTypes.h"
+
+#include "game/car/setting/CarSetting.h"
+#include "game/car/setting/SlopeSetting.h"
+#include "game/car/setting/WheelSuspensionSetting.h"
+#include "game/car/wheels/WheelController.h"
+#include "game/data/DataAssetTypes.h"
+#include "game/level/SceneManager.h"
+#include "game/report/ReportEventSystem.h"
+#include "game/variant/GameVariantSystem.h"
+#include "platform/asset/TypeRegistry.h"
+#include "platform/audio/AudioClipLoader.h"
+#include "platform/physics/Rigidbody.h" // the controller's copy, made by the registered factory
+
+namespace Game {
+
+void RegisterAssetTypes() {
+    using asset::TypeRegistry;
+    TypeRegistry::RegisterRecord<Car::Setting::CarSetting>("CarSetting");
+    TypeRegistry::RegisterRecord<Car::Setting::WheelSuspensionSetting>("WheelSuspensionSetting");
+    TypeRegistry::RegisterRecord<Car::Setting::SlopeSetting>("SlopeSetting");
+    TypeRegistry::RegisterComponent<Car::Wheels::WheelController>("WheelController");
+    Level::RegisterAssetTypes();
+    Data::RegisterAssetTypes();
+    GameVariant::RegisterAssetTypes();
+    Report::RegisterAssetTypes();
+    audio::RegisterAssetLoaders();
+}
+
+} // namespace Game
