@@ -6,6 +6,7 @@
 //   (--help lists the options; app/Options.cpp holds them)
 
 #include "app/Options.h"
+#include "app/SceneRunner.h"
 #include "app/showcase/ShowcaseScene.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/AssetError.h"
@@ -21,7 +22,9 @@
 #include "platform/render/HeadlessContext.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/RenderAssets.h"
+#include "platform/render/RenderPipelineAsset.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/UIRenderFeature.h"
 #include "platform/render/Window.h"
 #include "platform/sdk/DebugOverlay.h"
 #include "platform/task/Scheduler.h"
@@ -71,6 +74,12 @@ int main(int argc, char** argv) {
     // Before anything asks for it: the save and the analytics files go there.
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     if (!render::Window::DisplayAvailable()) options.headless = true;
+    if (!options.scene.empty() && !app::IsPlainSceneName(options.scene)) {
+        std::fprintf(stderr,
+                     "gearrush: --scene wants a plain scene name (letters, digits, _ and -), got \"%s\"\n",
+                     options.scene.c_str());
+        return 2;
+    }
 
     engine::ScriptedInput script;
     if (!options.input.empty()) {
@@ -107,6 +116,9 @@ int main(int argc, char** argv) {
     if (!options.input.empty()) engine::Input::SetSource(&script);
     render::RegisterAssetTypes();
     app::RegisterShowcaseTypes();
+    app::RegisterSceneTypes();
+    // Canvases draw after the scene's transparent objects.
+    render::UIRenderFeature::AddTo(render::RenderPipelineAsset::active());
 
     // Task resumptions hook into the loop before the first frame, so tasks started by the first
     // frame's code already resume in it.
