@@ -17,6 +17,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/task/NextFrameAwaiter.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 
@@ -131,6 +132,8 @@ void UISystem::CloseForm(int formType) {
 
     if (auto it = openedUiFormDic.find(formType); it != openedUiFormDic.end()) {
         GameUIFormLogic* logic = it->second;
+        // Out of the map before the form's close step runs, so a close step that closes its own
+        // form again finds nothing to close.
         openedUiFormDic.erase(it);
         if (auto* ui = Framework::UiComponent(); ui && logic->Form() && logic->Form()->Group())
             ui->CloseUIForm(logic->Form());
@@ -200,6 +203,10 @@ engine::Camera* UISystem::UICamera() const { return uiCamera.get(); }
 
 void UISystem::SetUICamera(engine::Camera* camera) {
     uiCamera = camera;
+    // Forms already open face the new camera too (later ones take it at their init).
+    for (const auto& entry : openedUiFormDic) {
+        if (ui::Canvas* canvas = entry.second->Canvas()) canvas->SetWorldCamera(camera);
+    }
     SortOpenedFormZPosition();
 }
 

@@ -300,7 +300,6 @@ TEST_F(UISystemTest, SortingOrderComesFromGroupAndDepthAndReachesEveryElement) {
 TEST_F(UISystemTest, OpenFormsCanvasesAreSpreadBetweenTheUICameraAndItsFarPlane) {
     auto* camera = engine::GameObject::Create("UICamera", launch)->AddComponent<engine::Camera>();
     camera->farClipPlane = 1001.0f;
-    system->SetUICamera(camera);
     const std::vector<std::pair<std::string, int>> forms = {{"GuideForm", GuideForm::UniqueId()},
                                                             {"CoinForm", CoinForm::UniqueId()},
                                                             {"HomeForm", HomeForm::UniqueId()},
@@ -314,6 +313,9 @@ TEST_F(UISystemTest, OpenFormsCanvasesAreSpreadBetweenTheUICameraAndItsFarPlane)
     UIUtility::OpenForm(GuideForm::UniqueId());
     Arrive();
     ASSERT_NE(UIUtility::GetForm(GuideForm::UniqueId())->Canvas(), nullptr);
+    // Without a UI camera nothing is placed; a camera set later reaches the open form.
+    EXPECT_EQ(UIUtility::GetForm(GuideForm::UniqueId())->Canvas()->worldCamera(), nullptr);
+    system->SetUICamera(camera);
     EXPECT_EQ(UIUtility::GetForm(GuideForm::UniqueId())->Canvas()->worldCamera(), camera);
     EXPECT_FLOAT_EQ(distance(GuideForm::UniqueId()), 1000.0f);
 
