@@ -1,5 +1,6 @@
 #include "game/ui/UISystem.h"
 
+#include "game/core/AssetPathUtility.h"
 #include "game/core/Framework.h"
 #include "game/core/GameLogicException.h"
 #include "game/entity/OnFormClosedEventArgs.h"
@@ -7,7 +8,6 @@
 #include "game/ui/GameUIFormLogic.h"
 #include "game/ui/OpenFormData.h"
 #include "game/ui/UIConfig.h"
-#include "game/ui/UIFormAssetPath.h"
 #include "platform/app/EventComponent.h"
 #include "platform/app/OpenUIFormFailureEventArgs.h"
 #include "platform/app/OpenUIFormSuccessEventArgs.h"
@@ -78,7 +78,8 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, const fw::Use
     data->onComplete = std::move(onOpenComplete);
     data->onFailure = std::move(onFailure);
     try {
-        ui->OpenUIForm(UIFormAssetPath(assetName), std::to_string(depth), 2, false, fw::UserData(data));
+        ui->OpenUIForm(AssetPathUtility::GetUIFormAssetPath(assetName), std::to_string(depth), 2, false,
+                       fw::UserData(data));
     } catch (...) {
         // The framework refused the request (no such group, no loader): nothing is under way.
         openingFormTypeSet.erase(formType);

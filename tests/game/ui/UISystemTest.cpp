@@ -1,3 +1,4 @@
+#include "game/core/AssetPathUtility.h"
 #include "game/core/GameLogicException.h"
 #include "game/entity/OnFormClosedEventArgs.h"
 #include "game/entity/OnFormOpenedEventArgs.h"
@@ -180,6 +181,18 @@ TEST_F(UISystemTest, OpenStepRunsAfterRegistrationThenCallbackThenOpenedEvent) {
     // Fired during the delivery of the framework's success event, so it arrives in the same update.
     EXPECT_EQ(formEvents.log,
               std::vector<std::string>{"opened " + std::to_string(HomeForm::UniqueId()) + " with form"});
+}
+
+TEST_F(UISystemTest, TheGameVariantCanSupplyItsOwnFormTemplate) {
+    struct VariantA final : Game::IVariantAssetPathResolver {
+        std::string GetAssetPath(std::string_view relativePath) const override {
+            return "Assets/Game/Variants/A/" + std::string(relativePath);
+        }
+    } variant;
+    Game::AssetPathUtility::SetVariantResolver(&variant);
+    UIUtility::OpenForm(CoinForm::UniqueId());
+    Game::AssetPathUtility::SetVariantResolver(nullptr);
+    EXPECT_EQ(loader.requested, std::vector<std::string>{"Assets/Game/Variants/A/UI/Form/CoinForm.prefab"});
 }
 
 TEST_F(UISystemTest, DuplicateAndUnknownOpensRaiseTheirMessagesAndChangeNothing) {
