@@ -18,7 +18,12 @@ OptionParser::Result ParseOptions(int argc, const char* const* argv, Options& ou
         .Number("--seconds", out.seconds, 0.0, 3600.0, "S", "simulated seconds of a headless run (default 5)")
         .Integer("--fps", out.fps, minFps, 1000, "N", "frames per simulated second (default 60)")
         .Text("--data-dir", out.dataDir, "PATH",
-              "folder for the save and analytics files (default $GEARRUSH_DATA_DIR, else the user's data folder)");
+              "folder for the save and analytics files (default $GEARRUSH_DATA_DIR, else the user's data "
+              "folder)")
+        .Text("--scene", out.scene, "NAME", "run the scene Assets/Game/Scene/NAME.scene (e.g. WidgetGallery)")
+        .Text("--screenshot", out.screenshot, "PATH", "with --scene, headless: write the last frame as a PNG")
+        .Text("--input", out.input, "PATH",
+              "with --scene, headless: replay the pointer events of this script");
 
     const OptionParser::Result result = parser.Parse(argc, argv);
     if (result == OptionParser::Result::Help) {

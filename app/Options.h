@@ -15,6 +15,9 @@ struct Options {
     // Where the save and the analytics files go; empty: $GEARRUSH_DATA_DIR, else the user's data
     // folder. Tests, headless runs and CI point it at a scratch folder.
     std::string dataDir;
+    std::string scene;      // a scene asset to run instead of the game ("WidgetGallery")
+    std::string screenshot; // headless: write the last frame to this PNG file
+    std::string input;      // headless: pointer events from this script ("<frame> down|up|move <id> <x> <y>")
 
     // Frames a headless run simulates: seconds × fps, rounded to the nearest frame.
     long Frames() const;

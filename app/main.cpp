@@ -4,6 +4,7 @@
 //   gearrush [--headless] [--seconds S] [--fps N] [--data-dir PATH]   (--help lists the options; app/Options.cpp holds them)
 
 #include "app/Options.h"
+#include "app/SceneRunner.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerLoop.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland)) options.headless = true;
+    if (!options.scene.empty()) return app::RunScene(options);
     if (!options.headless) {
         std::printf("gearrush: the window is not built yet; running headless\n");
     }
