@@ -1,5 +1,7 @@
 #include "game/util/ExtensionUtility.h"
 
+#include "game/entity/EntityUtility.h"
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/RenderTexture.h"
@@ -10,6 +12,10 @@
 #include <stdexcept>
 
 namespace Game::Utility {
+
+void ExtensionUtility::Hide(Entity::GameEntityLogic* entityLogic) {
+    if (entityLogic) Entity::EntityUtility::HideEntity(entityLogic);
+}
 
 void ExtensionUtility::Play(std::span<engine::ParticleSystem* const> fxs) {
     for (engine::ParticleSystem* fx : fxs)

@@ -25,11 +25,21 @@ namespace physics {
 class Collider;
 }
 
+namespace ui {
+class Graphic;
+}
+
+namespace Game::Entity {
+class GameEntityLogic;
+}
+
 namespace Game::Utility {
 
 // Extension helpers on engine objects, collections and times.
 class ExtensionUtility {
 public:
+    // Hides the entity through the entity manager; nothing for null.
+    static void Hide(Entity::GameEntityLogic* entityLogic);
     // Whole seconds from 1970-01-01 00:00:00 UTC to `dt`, rounded down (also before 1970).
     static double ConvertToUnixTimestamp(std::chrono::system_clock::time_point dt);
 
@@ -47,6 +57,8 @@ public:
 
     // Sets each object active or inactive, skipping null entries.
     static void SetActive(std::span<engine::GameObject* const> objects, bool isActive);
+    // Keeps the graphic's colour and replaces its alpha; nothing for null.
+    static void SetAlpha(ui::Graphic* graphic, float a);
 
     // Enables or disables each collider, skipping null entries.
     static void SetEnable(std::span<physics::Collider* const> colliders, bool isEnable);

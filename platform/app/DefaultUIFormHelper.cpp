@@ -1,5 +1,6 @@
 #include "platform/app/DefaultUIFormHelper.h"
 
+#include "platform/app/PrefabUIFormTemplate.h"
 #include "platform/app/UIForm.h"
 #include "platform/app/UIGroup.h"
 #include "platform/engine/GameObject.h"
@@ -8,8 +9,10 @@
 namespace fw {
 
 engine::Object* DefaultUIFormHelper::InstantiateUIForm(engine::Object* formTemplate) {
-    auto* original = dynamic_cast<engine::GameObject*>(formTemplate);
-    return original ? engine::GameObject::Instantiate(*original) : nullptr;
+    if (auto* original = dynamic_cast<engine::GameObject*>(formTemplate))
+        return engine::GameObject::Instantiate(*original);
+    if (auto* prefab = dynamic_cast<PrefabUIFormTemplate*>(formTemplate)) return prefab->Instantiate();
+    return nullptr;
 }
 
 UIForm* DefaultUIFormHelper::CreateUIForm(engine::Object* uiFormInstance, UIGroup& uiGroup,

@@ -30,6 +30,8 @@ class Entity;
 class EntityComponent : public engine::Behaviour {
 public:
     EntityComponent();
+    // One per framework object; never cloned.
+    EntityComponent(const EntityComponent&) = delete;
     ~EntityComponent() override;
 
     // False when a group of that name exists.

@@ -29,6 +29,8 @@ public:
 class ProcedureComponent final : public engine::Behaviour {
 public:
     ProcedureComponent();
+    // One per framework object; never cloned.
+    ProcedureComponent(const ProcedureComponent&) = delete;
     ~ProcedureComponent() override;
 
     template <class T>

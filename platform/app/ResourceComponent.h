@@ -36,6 +36,8 @@ struct LoadAssetCallbacks {
 class ResourceComponent final : public engine::Behaviour {
 public:
     ResourceComponent();
+    // One per framework object; never cloned.
+    ResourceComponent(const ResourceComponent&) = delete;
     ~ResourceComponent() override;
 
     // `type` typeid(void) takes whatever the file holds. Each success counts one reference.

@@ -27,6 +27,8 @@ namespace fw {
 class SceneComponent final : public engine::Behaviour {
 public:
     SceneComponent();
+    // One per framework object; never cloned.
+    SceneComponent(const SceneComponent&) = delete;
     ~SceneComponent() override;
 
     // `priority` orders requests made in the same frame (higher first).

@@ -92,14 +92,33 @@ void UIComponent::OnTemplateLoaded(int serialId, engine::Object* formTemplate) {
     const float duration = static_cast<float>(engine::Time::realtimeAsDouble() - info.startRealtime);
 
     UIGroup* group = GetUIGroup(info.uiGroupName);
-    engine::Object* object = formTemplate ? helper_->InstantiateUIForm(formTemplate) : nullptr;
+    engine::Object* object = nullptr;
+    try {
+        object = formTemplate ? helper_->InstantiateUIForm(formTemplate) : nullptr;
+    } catch (const std::exception& error) {
+        // A template that arrived but cannot be built (a broken field in its file): a failed open,
+        // not an exception out of the loader's callback.
+        if (loader_) loader_->ReleaseTemplate(formTemplate);
+        FireOpenFailure(serialId, info.uiFormAssetName, info.uiGroupName, info.pauseCoveredUIForm,
+                        error.what(), info.userData);
+        return;
+    }
     if (!object) {
         if (loader_ && formTemplate) loader_->ReleaseTemplate(formTemplate);
         FireOpenFailure(serialId, info.uiFormAssetName, info.uiGroupName, info.pauseCoveredUIForm,
                         "Can not instantiate UI form '" + info.uiFormAssetName + "'.", info.userData);
         return;
     }
-    UIForm* form = group ? helper_->CreateUIForm(object, *group, info.userData) : nullptr;
+    UIForm* form = nullptr;
+    try {
+        form = group ? helper_->CreateUIForm(object, *group, info.userData) : nullptr;
+    } catch (const std::exception& error) {
+        helper_->ReleaseUIForm(formTemplate, object);
+        if (loader_) loader_->ReleaseTemplate(formTemplate);
+        FireOpenFailure(serialId, info.uiFormAssetName, info.uiGroupName, info.pauseCoveredUIForm,
+                        error.what(), info.userData);
+        return;
+    }
     if (!form) {
         helper_->ReleaseUIForm(formTemplate, object);
         if (loader_) loader_->ReleaseTemplate(formTemplate);

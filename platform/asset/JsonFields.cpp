@@ -110,6 +110,23 @@ public:
         if (const Json* j = Take(name)) value = Float(*j);
         Done(name);
     }
+    // Bounded numbers are refused where the file says them, with the field's bounds.
+    void Field(std::string_view name, int& value, const engine::FieldRange& range) override {
+        if (const Json* j = Take(name)) {
+            const int v = Int(*j);
+            if (!range.Contains(v)) Fail("must be " + range.Describe() + ", found " + Describe(*j));
+            value = v;
+        }
+        Done(name);
+    }
+    void Field(std::string_view name, float& value, const engine::FieldRange& range) override {
+        if (const Json* j = Take(name)) {
+            const float v = Float(*j);
+            if (!range.Contains(v)) Fail("must be " + range.Describe() + ", found " + Describe(*j));
+            value = v;
+        }
+        Done(name);
+    }
     void Field(std::string_view name, std::string& value) override {
         if (const Json* j = Take(name)) {
             if (!j->is_string()) Wrong("a string", *j);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -14,8 +15,8 @@ enum class RenderTextureFormat : std::uint8_t {
 };
 
 // An off-screen colour target (with an optional depth buffer) that cameras render into and
-// materials sample. The GPU storage exists between Create() (or the first render into it) and
-// Release() / destruction.
+// materials sample. The renderer allocates the GPU storage on the first use after Create() (or
+// on the first render into it) and frees it on Release() or destruction.
 class RenderTexture final : public Texture {
 public:
     // `depth` in bits: 0 (none), 16, 24 or 32 (other values are rounded up to the next of these).
@@ -38,6 +39,9 @@ public:
     // next Render phase; a later request replaces an earlier one.
     void RequestClear(const math::Color& color);
     const std::optional<math::Color>& pendingClear() const { return pendingClear_; }
+    // Targets with a request, in request order (the renderer empties it each frame).
+    static std::vector<RenderTexture*>& PendingClears();
+    ~RenderTexture() override;
     // Renderer side: the request has been carried out.
     void ClearPendingClear() { pendingClear_.reset(); }
     // Renderer side: the storage now exists.

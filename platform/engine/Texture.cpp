@@ -76,6 +76,16 @@ void RenderTexture::Release() {
     Touch();
 }
 
-void RenderTexture::RequestClear(const math::Color& color) { pendingClear_ = color; }
+RenderTexture::~RenderTexture() { std::erase(PendingClears(), this); }
+
+std::vector<RenderTexture*>& RenderTexture::PendingClears() {
+    static std::vector<RenderTexture*> pending;
+    return pending;
+}
+
+void RenderTexture::RequestClear(const math::Color& color) {
+    if (!pendingClear_) PendingClears().push_back(this);
+    pendingClear_ = color;
+}
 
 } // namespace engine

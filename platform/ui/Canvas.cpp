@@ -257,13 +257,22 @@ void Canvas::ForceUpdateCanvases() {
     }
     // Draw order: what a camera sees first, then the overlays on top. Among camera canvases the
     // lower sorting order and, on a tie, the farther plane is drawn first.
-    std::stable_sort(units.begin(), units.end(), [](const Canvas* a, const Canvas* b) {
+    auto before = [](const Canvas* a, const Canvas* b) {
         const bool overlayA = a->rootCanvas()->renderMode_ == RenderMode::ScreenSpaceOverlay;
         const bool overlayB = b->rootCanvas()->renderMode_ == RenderMode::ScreenSpaceOverlay;
         if (overlayA != overlayB) return !overlayA;
         if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
         return a->SortDistance() > b->SortDistance();
-    });
+    };
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (there are only a few
+    // units, and this runs every frame).
+    for (std::size_t i = 1; i < units.size(); ++i) {
+        Canvas* unit = units[i];
+        std::size_t j = i;
+        for (; j > 0 && before(unit, units[j - 1]); --j)
+            units[j] = units[j - 1];
+        units[j] = unit;
+    }
 }
 
 void Canvas::Visit(engine::FieldVisitor& v) {

@@ -36,6 +36,10 @@ public:
     const math::Color& color() const { return color_; }
     void SetColor(const math::Color& c);
 
+    // A colour multiplied in when drawn, without rebuilding the mesh: a button's state tint.
+    const math::Color& tint() const { return tint_; }
+    void SetTint(const math::Color& c) { tint_ = c; }
+
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool v) { raycastTarget_ = v; }
 
@@ -44,6 +48,8 @@ public:
     void SetMaterial(std::shared_ptr<engine::Material> material);
 
     virtual const engine::Texture* mainTexture() const { return nullptr; }
+    // The same texture held shared, for the material a batch draws with.
+    virtual std::shared_ptr<engine::Texture> mainTextureShared() const { return nullptr; }
     BatchKey batchKey() const { return {mainTexture(), material_.get()}; }
 
     RectTransform* rectTransform() const;
@@ -91,6 +97,7 @@ private:
     void ClearCanvasLink();
 
     math::Color color_ = math::Color::white;
+    math::Color tint_ = math::Color::white;
     bool raycastTarget_ = true;
     std::shared_ptr<engine::Material> material_;
     VertexHelper mesh_;

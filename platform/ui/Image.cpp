@@ -77,6 +77,9 @@ void Image::SetPixelsPerUnitMultiplier(float m) {
 }
 
 const engine::Texture* Image::mainTexture() const { return sprite_ ? sprite_->texture.get() : nullptr; }
+std::shared_ptr<engine::Texture> Image::mainTextureShared() const {
+    return sprite_ ? std::shared_ptr<engine::Texture>(sprite_->texture) : nullptr;
+}
 
 void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();

@@ -53,6 +53,7 @@ public:
     void SetNativeSize();
 
     const engine::Texture* mainTexture() const override;
+    std::shared_ptr<engine::Texture> mainTextureShared() const override;
 
     // Asset path of the sprite ("UI/Sprites/....sprite"); the loaders resolve it into sprite().
     std::string spritePath;

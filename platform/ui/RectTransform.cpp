@@ -71,7 +71,7 @@ math::Rect RectTransform::LayoutSelf(const math::Rect& parent) {
     engine::Transform* t = transform();
     const math::Vector3& current = t->localPosition();
     // Written only when it moved: every Transform write counts as a change for physics sync.
-    if (!drivenByCanvas_ && (current.x != local.x || current.y != local.y)) {
+    if (!drivenByCanvas_ && (current.x != local.x || current.y != local.y) && parentRectTransform()) {
         t->SetLocalPosition({local.x, local.y, current.z});
         ++layoutVersion_;
     }
@@ -83,7 +83,8 @@ math::Rect RectTransform::LayoutSelf(const math::Rect& parent) {
 }
 
 void RectTransform::ApplyPositionOnly() {
-    if (drivenByCanvas_) return;
+    // Without a parent rectangle there is nothing to anchor to: the Transform places the object.
+    if (drivenByCanvas_ || !parentRectTransform()) return;
     const math::Vector2 local = ComputeLocalPosition(parentRect());
     engine::Transform* t = transform();
     const math::Vector3& current = t->localPosition();

@@ -13,9 +13,10 @@ namespace ui {
 // anchor point. With both anchors equal the size is sizeDelta; with spread anchors the size
 // follows the parent (the parent's span plus sizeDelta), so nested layouts stretch on resize.
 //
-// All values are canvas units (reference pixels on a scaled canvas), y up. Setters take effect at
-// once for this object and its children; Canvas::ForceUpdateCanvases re-lays every canvas, which
-// picks up screen resizes and reparenting.
+// An object whose parent has no RectTransform (a world-space canvas) is placed by its Transform
+// alone; its RectTransform only gives it a size. All values are canvas units (reference pixels on a scaled
+// canvas), y up. Setters take effect at once for this object and its children; Canvas::ForceUpdateCanvases
+// re-lays every canvas, which picks up screen resizes and reparenting.
 class RectTransform final : public engine::Component {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };

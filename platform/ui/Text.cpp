@@ -68,6 +68,7 @@ float Text::CanvasScale() const {
 }
 
 const engine::Texture* Text::mainTexture() const { return ResolvedFont()->atlas().get(); }
+std::shared_ptr<engine::Texture> Text::mainTextureShared() const { return ResolvedFont()->atlas(); }
 
 bool Text::NeedsRebuild() const {
     const Font* font = ResolvedFont();

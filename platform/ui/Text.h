@@ -51,6 +51,7 @@ public:
     float preferredHeight();
 
     const engine::Texture* mainTexture() const override;
+    std::shared_ptr<engine::Texture> mainTextureShared() const override;
 
     // Asset path of the font; the loaders resolve it into font().
     std::string fontPath;

@@ -2,6 +2,7 @@
 
 #include "platform/app/CloseUIFormCompleteEventArgs.h"
 #include "platform/app/ComponentRegistry.h"
+#include "platform/app/DefaultUIFormHelper.h"
 #include "platform/app/EventComponent.h"
 #include "platform/app/FrameworkException.h"
 #include "platform/app/OpenUIFormFailureEventArgs.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -379,6 +382,31 @@ TEST_F(UIComponentTest, ShutdownClosesOpenFormsWithoutEventsAndIgnoresLateLoads)
     loader.Finish(); // the component is gone: the answer is dropped
     Frame();
     EXPECT_EQ(seen.log.size(), eventsBefore);
+}
+
+} // namespace
+
+namespace {
+
+// A helper whose instancing throws, as a template file with a broken field does.
+class ThrowingHelper final : public fw::DefaultUIFormHelper {
+public:
+    engine::Object* InstantiateUIForm(engine::Object*) override {
+        throw std::runtime_error("UI/Home.prefab: Home (ProbeLogic): speed: expected a number");
+    }
+};
+
+TEST_F(UIComponentTest, ATemplateThatCannotBeBuiltFailsTheOpenInsteadOfThrowingOutOfTheLoader) {
+    AddTemplate("Home");
+    ui->SetUIFormHelper(std::make_unique<ThrowingHelper>());
+    const int serial = ui->OpenUIForm("UI/Home", "3", 0, false, 9);
+    EXPECT_NO_THROW(loader.Finish());
+    Frame();
+    EXPECT_EQ(seen.log, std::vector<std::string>{"failure UI/Home #" + std::to_string(serial)});
+    EXPECT_EQ(seen.errors,
+              std::vector<std::string>{"UI/Home.prefab: Home (ProbeLogic): speed: expected a number"});
+    EXPECT_EQ(seen.userData, std::vector<int>{9});
+    EXPECT_EQ(ui->InstanceCount(), 0);
 }
 
 } // namespace

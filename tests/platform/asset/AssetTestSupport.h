@@ -46,8 +46,10 @@ struct TestSetting {
     std::vector<Gear> gears;
     std::vector<float> weights;
     std::shared_ptr<const TestSetting> fallback;
+    float length = 1.0f;
 
     void Visit(engine::FieldVisitor& v) {
+        v.Field("length", length, engine::FieldRange::Above(0));
         v.Field("enabled", enabled);
         v.Field("count", count);
         v.Field("speed", speed);

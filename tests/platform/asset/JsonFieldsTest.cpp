@@ -96,6 +96,7 @@ TEST_F(JsonFieldsTest, MalformedFieldsNameTheFileTheFieldAndTheFault) {
         {R"({"fallback": "Assets/Game/missing.asset"})",
          "f.asset: fallback: Assets/Game/missing.asset: no such asset file"},
         {R"([1])", "f.asset: expected an object of fields, found [1]"},
+        {R"({"length": 0})", "f.asset: length: must be above 0, found 0"},
     };
     for (const Case& c : cases) {
         const std::string message = ErrorOf([&] {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/tween/Ease.h"
+
+#include <functional>
+
+namespace engine {
+class IEnumerator;
+}
+namespace ui {
+class RectTransform;
+}
+
+namespace Game::UI {
+
+// A panel that slides between a hidden place (`outsidePoint`) and a shown one (`insidePoint`).
+// A new move stops the one under way (whose completion callback then never runs).
+class MoveInAndOutPanel final : public engine::Behaviour {
+public:
+    engine::Ref<ui::RectTransform> rootTransform;
+    engine::Ref<ui::RectTransform> insidePoint;
+    engine::Ref<ui::RectTransform> outsidePoint;
+    float moveInTime = 1.0f; // seconds
+    tween::Ease moveInEaseType = tween::Ease::OutCubic;
+    float moveOutTime = 1.0f; // seconds
+    tween::Ease moveOutEaseType = tween::Ease::InCubic;
+
+    bool IsMoving() const { return isMoving; }
+    // From the outside point to the inside point (local positions in the panel's parent).
+    void MoveIn(std::function<void()> onComplete = nullptr);
+    // From where the panel is to the outside point (anchored x and y).
+    void MoveOut(std::function<void()> onComplete = nullptr);
+
+    void OnDisable() override;
+    void Visit(engine::FieldVisitor& visitor) override;
+
+private:
+    engine::IEnumerator Move(bool moveIn, std::function<void()> onComplete);
+
+    bool isMoving = false;
+};
+
+} // namespace Game::UI
