@@ -60,8 +60,8 @@ void DataFile::WriteAtomically(const std::string& path, std::span<const std::uin
     }
     // The rename is in the folder's entry list: flush that too. A folder that cannot be opened for
     // it (some file systems) still holds the new file; only the power-cut guarantee is weaker.
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::filesystem::path folder = parent.empty() ? std::filesystem::path(".") : parent;
     Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd >= 0) ::fsync(dir.fd);
 }

@@ -11,6 +11,7 @@
 #include "platform/app/EventComponent.h"
 #include "platform/app/LogCapture.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
 #include "platform/sdk/DebugConsole.h"
 #include "tests/game/core/GameCoreFixture.h"
 #include "tests/game/data/ScratchFolder.h"
@@ -272,6 +273,23 @@ TEST_F(GameDataSystemTest, LosingFocusRecordsTheLeaveTimeAndSavesAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(savePath)); // gaining focus writes nothing
     RunFrame();
     EXPECT_EQ(listener.focus, (std::vector<bool>{false, true}));
+}
+
+TEST_F(GameDataSystemTest, AFocusLossWhoseSaveFailsIsStillAnnouncedAndTheFailureLogged) {
+    Listener listener;
+    Listen(listener);
+    Create();
+    std::filesystem::create_directory(savePath + ".tmp");
+    std::vector<std::string> errors;
+    const auto sink = engine::Debug::AddSink([&](engine::Debug::Level level, std::string_view text) {
+        if (level == engine::Debug::Level::Error) errors.emplace_back(text);
+    });
+    engine::Application::SetFocus(false);
+    engine::Debug::RemoveSink(sink);
+    RunFrame();
+    EXPECT_EQ(listener.focus, (std::vector<bool>{false}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(savePath + ".tmp"), std::string::npos) << errors[0];
 }
 
 TEST_F(GameDataSystemTest, QuittingSavesThoughTheRegistrySkipsTheDisabling) {
