@@ -45,7 +45,9 @@ void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::str
 } // namespace
 
 void DataFile::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::string temporary = path + ".tmp";
+    // One temporary file per process: two copies of the game sharing a data folder must not write
+    // into the same temporary file.
+    const std::string temporary = path + ".tmp." + std::to_string(::getpid());
     {
         Descriptor file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
         if (file.fd < 0) Fail("cannot create", temporary, errno);
