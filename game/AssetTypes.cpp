@@ -7,9 +7,11 @@
 #include "game/data/DataAssetTypes.h"
 #include "game/level/SceneManager.h"
 #include "game/report/ReportEventSystem.h"
+#include "game/sound/SoundAssetTypes.h"
 #include "game/variant/GameVariantSystem.h"
 #include "platform/asset/TypeRegistry.h"
 #include "platform/physics/Rigidbody.h" // the controller's copy, made by the registered factory
+#include "platform/render/RenderAssets.h"
 
 namespace Game {
 
@@ -23,6 +25,9 @@ void RegisterAssetTypes() {
     Data::RegisterAssetTypes();
     GameVariant::RegisterAssetTypes();
     Report::RegisterAssetTypes();
+    Sound::RegisterAssetTypes(); // the audio clip loaders too
+    // Meshes, materials, textures and the renderer's components of every scene.
+    render::RegisterAssetTypes();
 }
 
 } // namespace Game

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace fw {
 class GameEventArgs;
@@ -54,9 +55,14 @@ private:
     void OnShowSuccess(const void* sender, fw::GameEventArgs& e);
     void OnShowFailure(const void* sender, fw::GameEventArgs& e);
     void Subscribe(bool on);
+    // Hands a request's record back to its pool once it is answered or cancelled.
+    void Forget(ShowEntityCallbacks* callbacks);
 
     int entityId = 0;
     bool subscribed = false;
+    // Requests the framework has not answered yet. A cancelled load is dropped by the framework
+    // without an answer, so its record is returned from here.
+    std::vector<ShowEntityCallbacks*> pending;
 };
 
 } // namespace Game::Entity

@@ -131,7 +131,8 @@ void TextMesh::BuildGeometry(const engine::RenderView&, engine::DynamicGeometryS
 math::Bounds TextMesh::bounds() const {
     // The last laid-out block, transformed; before the first layout, the object's position.
     const math::Matrix4x4 m = transform()->localToWorldMatrix();
-    math::Bounds b(m.MultiplyPoint3x4({localBounds_.center().x, localBounds_.center().y, 0.0f}), math::Vector3::zero);
+    math::Bounds b(m.MultiplyPoint3x4({localBounds_.center().x, localBounds_.center().y, 0.0f}),
+                   math::Vector3::zero);
     const math::Vector3 corners[4] = {{localBounds_.xMin(), localBounds_.yMin(), 0.0f},
                                       {localBounds_.xMax(), localBounds_.yMin(), 0.0f},
                                       {localBounds_.xMin(), localBounds_.yMax(), 0.0f},

@@ -130,6 +130,8 @@ TEST_F(EntitySystemTest, StoppingALoadingShowCancelsItAndOddIdsDoNothing) {
     RunFrames(4);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(system->IsEntityLoading(id));
+    EXPECT_EQ(fw::ReferencePool::GetInfo<EntitySystem::ShowEntityCallbacks>().usingReferenceCount, 0)
+        << "the stopped request's record went back to its pool";
     EntityUtility::TryStopEntityLoading(id); // finished: nothing
     system->HideEntity(0);
     system->HideEntity(-3);
