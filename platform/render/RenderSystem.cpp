@@ -175,6 +175,7 @@ struct RenderSystem::Impl final : RenderContext {
         }
         ++dynVersion;
         item.material = &material;
+        item.texture = options.texture;
         item.mesh = nullptr;
         item.indexCount = indexCount - indexCount % 3;
         item.space = options.space;
