@@ -1,9 +1,10 @@
-// The renderer at the phone's portrait size, 540 x 960: a whole frame of the demo scene on this
-// machine's GL (Mesa llvmpipe when there is no GPU) with the main light's shadows on and off, and
-// the CPU side alone on the null renderer over a busier scene (500 renderers, 3 materials, 200
+// The renderer at the phone's portrait size, 540 x 960: a whole frame of the showcase and of the
+// demo scene on this machine's GL (Mesa llvmpipe when there is no GPU) with the main light's shadows on and
+// off, and the CPU side alone on the null renderer over a busier scene (500 renderers, 3 materials, 200
 // camera-facing quads). Reports draw calls and heap allocations per frame; ours must be 0 once
 // the scene has been drawn once (the GL driver's own are counted in the GL case too).
 
+#include "app/showcase/ShowcaseScene.h"
 #include "bench/common/MeasureAllocations.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/SceneAsset.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/Mesh.h"
 #include "platform/engine/MeshFilter.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
@@ -72,6 +74,46 @@ void BM_DemoSceneFrameGl(benchmark::State& state) {
     render::RenderPipelineAsset::SetActive(nullptr);
 }
 BENCHMARK(BM_DemoSceneFrameGl)
+    ->ArgNames({"shadows", "hdr"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The showcase after two seconds of play (car, particles, trails, two virtual cameras): the same
+// frame drawn again and again, so only the renderer is timed.
+void BM_ShowcaseFrameGl(benchmark::State& state) {
+    std::string error;
+    auto context = render::HeadlessContext::TryCreate(error);
+    if (!context) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    engine::Runtime::Reset();
+    engine::Screen::SetSize(540, 960);
+    render::RenderPipelineAsset asset;
+    asset.supportsMainLightShadows = state.range(0) != 0;
+    asset.supportsHDR = state.range(1) != 0;
+    render::RenderPipelineAsset::SetActive(&asset);
+    engine::Scene* scene = engine::Scene::Create("Showcase");
+    app::BuildShowcase(*scene);
+    {
+        render::GlBackend backend(true);
+        render::RenderSystem system(backend);
+        system.Install();
+        engine::PlayerLoop::RunFrames(120, 1.0f / 60.0f);
+        backend.Finish();
+        bench::MeasureAllocations(state, "allocs_per_frame", [&] {
+            system.Render();
+            backend.Finish();
+        });
+        Report(state, system);
+        engine::Runtime::Reset();
+    }
+    render::RenderPipelineAsset::SetActive(nullptr);
+}
+BENCHMARK(BM_ShowcaseFrameGl)
     ->ArgNames({"shadows", "hdr"})
     ->Args({1, 1})
     ->Args({0, 1})
