@@ -116,6 +116,7 @@ void VirtualCamera::Visit(engine::FieldVisitor& v) {
     v.Field("fieldOfView", fieldOfView);
     v.Field("followOffset", followOffset);
     v.Field("bindingMode", bindingMode);
+    v.Field("noiseProfile", noiseProfile_);
     v.Field("amplitudeGain", amplitudeGain);
     v.Field("frequencyGain", frequencyGain);
 }
