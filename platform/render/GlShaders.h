@@ -56,16 +56,20 @@ uniform int uShadowOn;
 uniform int uSoft;
 uniform float uShadowStrength;
 uniform float uDepthBias;
+uniform float uSlopeBias;
 uniform vec2 uShadowTexel;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uGloss;
 uniform float uEmission;
-float ShadowAt() {
+float ShadowAt(float ndl) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    p.z -= uDepthBias;
+    // Surfaces at a slope to the light change depth across one texel (and across the filter):
+    // push the test back by as much, or they shadow themselves in stripes.
+    float slope = sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.2);
+    p.z -= uDepthBias + uSlopeBias * slope;
     if (uSoft == 0) return texture(uShadowMap, p);
     // 4 x 4 bilinear-compared taps over 3 texels: soft edges without banding.
     float s = 0.0;
@@ -80,7 +84,7 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, -uLightDir), 0.0);
     float shadow = 1.0;
-    if (uShadowOn == 1 && ndl > 0.0) shadow = mix(1.0, ShadowAt(), uShadowStrength);
+    if (uShadowOn == 1 && ndl > 0.0) shadow = mix(1.0, ShadowAt(ndl), uShadowStrength);
     vec3 v = normalize(uCamPos - vWorld);
     vec3 h = normalize(v - uLightDir);
     float spec = uGloss > 0.0 ? pow(max(dot(n, h), 0.0), exp2(uGloss * 10.0 + 1.0)) * uGloss : 0.0;
