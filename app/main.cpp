@@ -6,8 +6,11 @@
 //   (--help lists the options; app/Options.cpp holds them)
 
 #include "app/Options.h"
+#include "app/showcase/ShowcaseScene.h"
+#include "game/camera/CameraTypes.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/AssetError.h"
+#include "platform/asset/EffectTypes.h"
 #include "platform/asset/SceneAsset.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -23,6 +26,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/task/Scheduler.h"
+#include "platform/vcam/VcamTypes.h"
 
 #include <chrono>
 #include <cstdio>
@@ -104,6 +108,10 @@ int main(int argc, char** argv) {
     engine::Input::Install();
     if (!options.input.empty()) engine::Input::SetSource(&script);
     render::RegisterAssetTypes();
+    asset::RegisterEffectTypes();
+    vcam::RegisterAssetTypes();
+    Game::GameCamera::RegisterAssetTypes();
+    app::RegisterShowcaseTypes();
 
     // Task resumptions hook into the loop before the first frame, so tasks started by the first
     // frame's code already resume in it.
