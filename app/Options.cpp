@@ -15,6 +15,7 @@ OptionParser::Result ParseOptions(int argc, const char* const* argv, Options& ou
 
     OptionParser parser("gearrush");
     parser.Flag("--headless", out.headless, "run the frame loop without a window")
+        .Flag("--debug", out.debug, "allow the debug console (F1 or a four-finger tap) in a release build")
         .Number("--seconds", out.seconds, 0.0, 3600.0, "S", "simulated seconds of a headless run (default 5)")
         .Integer("--fps", out.fps, minFps, 1000, "N", "frames per simulated second (default 60)")
         .Text("--data-dir", out.dataDir, "PATH",

@@ -10,6 +10,7 @@ namespace app {
 
 struct Options {
     bool headless = false; // no window even when a display is there
+    bool debug = false;    // the debug console may be shown (F1 or a four-finger tap) in any non-player build
     double seconds = 5.0;  // simulated seconds of a headless run (s)
     int fps = 60;          // frames per simulated second of a headless run (Hz)
     // Where the save and the analytics files go; empty: $GEARRUSH_DATA_DIR, else the user's data

@@ -2,15 +2,14 @@
 // WAYLAND_DISPLAY, or --headless) the same renderer draws off-screen on a fixed frame clock.
 //
 //   gearrush [--headless] [--scene NAME] [--frames N] [--screenshot FILE] [--input FILE]
-//            [--seconds S] [--fps N] [--width W] [--height H] [--data-dir PATH]
+//            [--seconds S] [--fps N] [--width W] [--height H] [--data-dir PATH] [--debug]
 //   (--help lists the options; app/Options.cpp holds them)
 
 #include "app/Options.h"
+#include "app/SceneRunner.h"
 #include "app/showcase/ShowcaseScene.h"
-#include "game/camera/CameraTypes.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/AssetError.h"
-#include "platform/asset/EffectTypes.h"
 #include "platform/asset/SceneAsset.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -23,10 +22,12 @@
 #include "platform/render/HeadlessContext.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/RenderAssets.h"
+#include "platform/render/RenderPipelineAsset.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/UIRenderFeature.h"
 #include "platform/render/Window.h"
+#include "platform/sdk/DebugOverlay.h"
 #include "platform/task/Scheduler.h"
-#include "platform/vcam/VcamTypes.h"
 
 #include <chrono>
 #include <cstdio>
@@ -73,6 +74,12 @@ int main(int argc, char** argv) {
     // Before anything asks for it: the save and the analytics files go there.
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     if (!render::Window::DisplayAvailable()) options.headless = true;
+    if (!options.scene.empty() && !app::IsPlainSceneName(options.scene)) {
+        std::fprintf(stderr,
+                     "gearrush: --scene wants a plain scene name (letters, digits, _ and -), got \"%s\"\n",
+                     options.scene.c_str());
+        return 2;
+    }
 
     engine::ScriptedInput script;
     if (!options.input.empty()) {
@@ -107,15 +114,17 @@ int main(int argc, char** argv) {
     renderer->Install();
     engine::Input::Install();
     if (!options.input.empty()) engine::Input::SetSource(&script);
-    render::RegisterAssetTypes();
-    asset::RegisterEffectTypes();
-    vcam::RegisterAssetTypes();
-    Game::GameCamera::RegisterAssetTypes();
+    // Every type of the game's files (renderer, cameras, effects, ...) and the showcase's own.
     app::RegisterShowcaseTypes();
+    app::RegisterSceneTypes();
+    // Canvases draw after the scene's transparent objects.
+    render::UIRenderFeature::AddTo(render::RenderPipelineAsset::active());
 
     // Task resumptions hook into the loop before the first frame, so tasks started by the first
     // frame's code already resume in it.
     task::Scheduler::Install();
+    if (options.debug) sdk::DebugOverlay::EnableFromCommandLine();
+    sdk::DebugOverlay::Install();
     engine::Scene::Create("Launch");
     auto* probe = engine::GameObject::Create("FrameProbe")->AddComponent<FrameProbe>();
     if (!options.scene.empty()) {

@@ -10,8 +10,8 @@ namespace app {
 // main camera blends between every few seconds. The car goes back to the start at the end of the
 // road, so the show runs as long as the window is open.
 //
-// Makes the showcase's own components known to scene files by name, with the physics bodies and the
-// raycast wheel it is built from (registered here until their modules register themselves).
+// Makes the showcase's own components known to scene files by name, after every type of the game
+// (Game::RegisterAssetTypes: the renderer's, the cameras', the effects', the wheel's, ...).
 void RegisterShowcaseTypes();
 
 } // namespace app

@@ -41,10 +41,6 @@ void Frame(benchmark::State& state, bool shadows, bool render) {
     render::RenderPipelineAsset pipeline;
     pipeline.supportsMainLightShadows = shadows;
     render::RenderPipelineAsset::SetActive(&pipeline);
-    render::RegisterAssetTypes();
-    asset::RegisterEffectTypes();
-    vcam::RegisterAssetTypes();
-    Game::GameCamera::RegisterAssetTypes();
     app::RegisterShowcaseTypes();
     {
         auto backend = std::make_unique<render::GlBackend>(true);

@@ -1,5 +1,6 @@
 #include "game/ui/UISystem.h"
 
+#include "game/core/AssetPathUtility.h"
 #include "game/core/Framework.h"
 #include "game/core/GameLogicException.h"
 #include "game/entity/OnFormClosedEventArgs.h"
@@ -7,7 +8,6 @@
 #include "game/ui/GameUIFormLogic.h"
 #include "game/ui/OpenFormData.h"
 #include "game/ui/UIConfig.h"
-#include "game/ui/UIFormAssetPath.h"
 #include "platform/app/EventComponent.h"
 #include "platform/app/OpenUIFormFailureEventArgs.h"
 #include "platform/app/OpenUIFormSuccessEventArgs.h"
@@ -17,6 +17,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/task/NextFrameAwaiter.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 
@@ -77,7 +78,8 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, const fw::Use
     data->onComplete = std::move(onOpenComplete);
     data->onFailure = std::move(onFailure);
     try {
-        ui->OpenUIForm(UIFormAssetPath(assetName), std::to_string(depth), 2, false, fw::UserData(data));
+        ui->OpenUIForm(AssetPathUtility::GetUIFormAssetPath(assetName), std::to_string(depth), 2, false,
+                       fw::UserData(data));
     } catch (...) {
         // The framework refused the request (no such group, no loader): nothing is under way.
         openingFormTypeSet.erase(formType);
@@ -131,6 +133,8 @@ void UISystem::CloseForm(int formType) {
 
     if (auto it = openedUiFormDic.find(formType); it != openedUiFormDic.end()) {
         GameUIFormLogic* logic = it->second;
+        // Out of the map before the form's close step runs, so a close step that closes its own
+        // form again finds nothing to close.
         openedUiFormDic.erase(it);
         if (auto* ui = Framework::UiComponent(); ui && logic->Form() && logic->Form()->Group())
             ui->CloseUIForm(logic->Form());
@@ -200,6 +204,10 @@ engine::Camera* UISystem::UICamera() const { return uiCamera.get(); }
 
 void UISystem::SetUICamera(engine::Camera* camera) {
     uiCamera = camera;
+    // Forms already open face the new camera too (later ones take it at their init).
+    for (const auto& entry : openedUiFormDic) {
+        if (ui::Canvas* canvas = entry.second->Canvas()) canvas->SetWorldCamera(camera);
+    }
     SortOpenedFormZPosition();
 }
 

@@ -1,18 +1,36 @@
 #include "game/ui/UITypes.h"
 
 #include "game/ui/GameUIForm.h"
+#include "game/ui/forms/BlackForm.h"
+#include "game/ui/forms/CommonForm.h"
+#include "game/ui/widgets/ClickAudioPlayer.h"
+#include "game/ui/widgets/EmptyButton.h"
+#include "game/ui/widgets/ImageWithUV2.h"
+#include "game/ui/widgets/MoveInAndOutPanel.h"
 #include "game/ui/widgets/MultiClickInvoker.h"
+#include "game/ui/widgets/RectTransformNotchAdapter.h"
 #include "game/ui/widgets/ScrollListEnhancement.h"
 #include "game/ui/widgets/TransformRotate.h"
+#include "game/ui/widgets/UIGrayHandler.h"
+#include "game/util/PropagateEventTrigger.h"
 #include "platform/asset/TypeRegistry.h"
 
 namespace Game::UI {
 
 void RegisterUITypes() {
     asset::TypeRegistry::RegisterComponent<GameUIForm>("GameUIForm");
+    asset::TypeRegistry::RegisterComponent<BlackForm>("BlackForm");
+    asset::TypeRegistry::RegisterComponent<CommonForm>("CommonForm");
+    asset::TypeRegistry::RegisterComponent<Utility::PropagateEventTrigger>("PropagateEventTrigger");
+    asset::TypeRegistry::RegisterComponent<ClickAudioPlayer>("ClickAudioPlayer");
+    asset::TypeRegistry::RegisterComponent<EmptyButton>("EmptyButton");
+    asset::TypeRegistry::RegisterComponent<ImageWithUV2>("ImageWithUV2");
+    asset::TypeRegistry::RegisterComponent<MoveInAndOutPanel>("MoveInAndOutPanel");
     asset::TypeRegistry::RegisterComponent<MultiClickInvoker>("MultiClickInvoker");
+    asset::TypeRegistry::RegisterComponent<RectTransformNotchAdapter>("RectTransformNotchAdapter");
     asset::TypeRegistry::RegisterComponent<ScrollListEnhancement>("ScrollListEnhancement");
     asset::TypeRegistry::RegisterComponent<TransformRotate>("TransformRotate");
+    asset::TypeRegistry::RegisterComponent<UIGrayHandler>("UIGrayHandler");
 }
 
 } // namespace Game::UI

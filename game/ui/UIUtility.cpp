@@ -1,9 +1,17 @@
 #include "game/ui/UIUtility.h"
 
+#include "game/core/ResourceUtility.h"
 #include "game/ui/FormOpenFailedException.h"
 #include "game/ui/GameUIFormLogic.h"
 #include "game/ui/UIConfig.h"
+#include "game/ui/forms/BlackForm.h"
+#include "game/util/PropagateEventTrigger.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Material.h"
+#include "platform/task/DelayAwaiter.h"
 #include "platform/task/WaitUntilAwaiter.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Graphic.h"
 
 #include <memory>
 #include <string>
@@ -102,6 +110,73 @@ bool UIUtility::IsFormOpened(int formType) {
 bool UIUtility::IsFormOpenedOrOpening(int formType) {
     UISystem* system = UISystem::Get();
     return system && system->IsFormOpenedOrOpening(formType);
+}
+
+void UIUtility::AddEventListener(engine::GameObject* targetUiObject, ui::EventTriggerType eventType,
+                                 EventCallback callback) {
+    if (!targetUiObject) return;
+    auto* trigger = targetUiObject->GetComponent<ui::EventTrigger>();
+    if (!trigger) trigger = targetUiObject->AddComponent<ui::EventTrigger>();
+    trigger->AddEntry(eventType, std::move(callback));
+}
+
+void UIUtility::AddPropagateEventListener(engine::GameObject* targetUiObject, ui::EventTriggerType eventType,
+                                          EventCallback callback) {
+    if (!targetUiObject) return;
+    auto* trigger = targetUiObject->GetComponent<Utility::PropagateEventTrigger>();
+    if (!trigger) trigger = targetUiObject->AddComponent<Utility::PropagateEventTrigger>();
+    trigger->AddEntry(eventType, std::move(callback));
+}
+
+void UIUtility::RemoveAllEventListener(engine::GameObject* targetUiObject) {
+    if (!targetUiObject) return;
+    if (auto* trigger = targetUiObject->GetComponent<ui::EventTrigger>()) trigger->ClearEntries();
+}
+
+task::Task<> UIUtility::LoadGrayMaterialAsync() {
+    std::shared_ptr<engine::Material> material =
+        co_await ResourceUtility::LoadAssetAsync<engine::Material>("Shader/UIGray.mat", true);
+    if (!material) co_return;
+    UnloadGrayMaterial(); // a second load replaces the first
+    grayMaterial = std::move(material);
+}
+
+void UIUtility::UnloadGrayMaterial() {
+    if (!grayMaterial) return;
+    ResourceUtility::UnLoadAsset(grayMaterial);
+    grayMaterial.reset();
+}
+
+void UIUtility::SetGray(ui::Graphic* uiGraphic, bool isGray) {
+    if (!uiGraphic) return;
+    uiGraphic->SetMaterial(isGray ? grayMaterial : nullptr);
+}
+
+void UIUtility::SetGray(std::span<ui::Graphic* const> graphics, bool isGray) {
+    for (ui::Graphic* graphic : graphics)
+        SetGray(graphic, isGray);
+}
+
+void UIUtility::ShowBlackMask(float duration) {
+    if (auto* black = GetForm<BlackForm>(BlackForm::UniqueId())) black->ShowBlackMask(duration);
+}
+
+void UIUtility::HideBlackMask(float duration) {
+    if (auto* black = GetForm<BlackForm>(BlackForm::UniqueId())) black->HideBlackMask(duration);
+}
+
+task::Task<> UIUtility::ShowBlackMaskAsync(float duration) {
+    ShowBlackMask(duration);
+    co_await task::DelaySeconds(duration, task::DelayType::UnscaledDeltaTime);
+}
+
+task::Task<> UIUtility::HideBlackMaskAsync(float duration) {
+    HideBlackMask(duration);
+    co_await task::DelaySeconds(duration, task::DelayType::UnscaledDeltaTime);
+}
+
+void UIUtility::EnableFullScreenUIBlock(bool isEnable) {
+    if (auto* black = GetForm<BlackForm>(BlackForm::UniqueId())) black->EnableBlock(isEnable);
 }
 
 } // namespace Game::UI

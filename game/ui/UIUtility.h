@@ -5,6 +5,18 @@
 #include "platform/task/Task.h"
 
 #include <functional>
+#include <memory>
+#include <span>
+
+namespace engine {
+class GameObject;
+class Material;
+} // namespace engine
+namespace ui {
+class BaseEventData;
+class Graphic;
+enum class EventTriggerType;
+} // namespace ui
 
 namespace Game::UI {
 
@@ -56,6 +68,38 @@ public:
     static void CloseForm(int formType);
     static bool IsFormOpened(int formType);
     static bool IsFormOpenedOrOpening(int formType);
+
+    using EventCallback = std::function<void(ui::BaseEventData&)>;
+    // Appends an entry of `eventType` holding `callback` to the object's event trigger (added when
+    // it has none); repeated calls append further entries, also for the same kind.
+    static void AddEventListener(engine::GameObject* targetUiObject, ui::EventTriggerType eventType,
+                                 EventCallback callback);
+    // The same on a PropagateEventTrigger, so the kinds without entries reach the parents.
+    static void AddPropagateEventListener(engine::GameObject* targetUiObject, ui::EventTriggerType eventType,
+                                          EventCallback callback);
+    // Clears every entry of the object's event trigger, when it has one.
+    static void RemoveAllEventListener(engine::GameObject* targetUiObject);
+
+    // Loads the gray material ("Shader/UIGray.mat" in the game folder). Until it has loaded,
+    // graying shows no effect.
+    static task::Task<> LoadGrayMaterialAsync();
+    // Gives the graphic the gray material, or back the default UI material; nothing for null.
+    static void SetGray(ui::Graphic* uiGraphic, bool isGray);
+    static void SetGray(std::span<ui::Graphic* const> graphics, bool isGray);
+    static const std::shared_ptr<engine::Material>& GrayMaterial() { return grayMaterial; }
+    // Gives the gray material back (graying shows no effect again until the next load).
+    static void UnloadGrayMaterial();
+
+    // Fade the black mask in or out through the open BlackForm; nothing when it is not open.
+    static void ShowBlackMask(float duration);
+    static void HideBlackMask(float duration);
+    // The same, finishing after `duration` seconds of real time (also when there is no mask).
+    static task::Task<> ShowBlackMaskAsync(float duration);
+    static task::Task<> HideBlackMaskAsync(float duration);
+    static void EnableFullScreenUIBlock(bool isEnable);
+
+private:
+    static inline std::shared_ptr<engine::Material> grayMaterial;
 };
 
 } // namespace Game::UI

@@ -117,6 +117,7 @@ void Font::ResetAtlas(int size) {
     if (!atlas_ || atlas_->width() != size) {
         auto texture = std::make_shared<engine::Texture2D>(size, size);
         texture->name = name_ + " atlas";
+        texture->wrapMode = engine::TextureWrapMode::Clamp;
         atlas_ = std::move(texture);
         if (sceneMaterial_) sceneMaterial_->mainTexture = atlas_;
     }

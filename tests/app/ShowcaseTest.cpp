@@ -24,10 +24,6 @@ protected:
     void SetUp() override {
         PixelTest::SetUp();
         if (IsSkipped()) return;
-        render::RegisterAssetTypes();
-        asset::RegisterEffectTypes();
-        vcam::RegisterAssetTypes();
-        Game::GameCamera::RegisterAssetTypes();
         app::RegisterShowcaseTypes();
         auto file = asset::AssetDatabase::Load<asset::SceneAsset>("Assets/Game/Scene/Showcase.scene");
         ASSERT_NE(file, nullptr);

@@ -12,17 +12,15 @@ void MultiClickInvoker::HandleClick() {
     } else if (now - lastClickTime <= validClickInterval) {
         if (++clickCount == validClickTimes) {
             clickCount = 0;
-            // A copy: a listener may add or remove listeners.
-            const auto listeners = onClick;
-            for (const auto& listener : listeners) {
-                if (listener) listener();
-            }
+            onClick.Invoke();
         }
     } else {
         clickCount = 0;
     }
     lastClickTime = now;
 }
+
+void MultiClickInvoker::OnPointerClick(ui::PointerEventData& /*data*/) { HandleClick(); }
 
 void MultiClickInvoker::Visit(engine::FieldVisitor& visitor) {
     visitor.Field("validClickTimes", validClickTimes);

@@ -29,7 +29,7 @@ protected:
 TEST_F(WidgetsTest, MultiClickFiresOnTheSecondQuickClickAndALateClickStartsNoCount) {
     auto* invoker = engine::GameObject::Create("Secret")->AddComponent<Game::UI::MultiClickInvoker>();
     int fired = 0;
-    invoker->OnClick().push_back([&] { ++fired; });
+    invoker->OnClick().AddListener([&] { ++fired; });
 
     invoker->HandleClick();
     EXPECT_EQ(invoker->ClickCount(), 1);

@@ -5,6 +5,7 @@
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextGenerator.h"
+#include "platform/ui/TextMesh.h"
 
 #include <string>
 #include <vector>
@@ -267,6 +268,45 @@ TEST_F(TextLayoutTest, MissingFontFileIsAClearError) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/Nope.ttf"), std::string::npos);
     }
     EXPECT_THROW(ui::Font::FromMemory("junk.ttf", std::vector<unsigned char>(64, 7)), std::runtime_error);
+}
+
+} // namespace
+
+namespace {
+
+class TextMeshTest : public uitest::UiTest {};
+
+TEST_F(TextMeshTest, AnchorPutsThatPointOfTheBlockAtTheOrigin) {
+    auto* go = engine::GameObject::Create("Sign");
+    auto* mesh = go->AddComponent<ui::TextMesh>();
+    mesh->SetText("123 m");
+    mesh->SetFontSize(64);
+    mesh->SetCharacterSize(0.5f); // half a world unit per em
+    const ui::Font& font = *ui::Font::Default();
+    const float k = 0.5f / 64.0f;
+
+    mesh->SetAnchor(ui::TextAnchor::MiddleCenter);
+    math::Rect b = mesh->localBounds();
+    EXPECT_NEAR(b.center().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(b.center().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(b.height, font.LineHeight(64) * k, 1e-4f);
+    EXPECT_EQ(mesh->quadCount(), 4);
+
+    mesh->SetAnchor(ui::TextAnchor::LowerLeft);
+    b = mesh->localBounds();
+    EXPECT_NEAR(b.xMin(), 0.0f, 1e-4f);
+    EXPECT_NEAR(b.yMin(), 0.0f, 1e-4f);
+    mesh->SetAnchor(ui::TextAnchor::UpperRight);
+    b = mesh->localBounds();
+    EXPECT_NEAR(b.xMax(), 0.0f, 1e-4f);
+    EXPECT_NEAR(b.yMax(), 0.0f, 1e-4f);
+
+    // World bounds follow the transform, for the renderer's culling and sorting.
+    go->transform()->SetPosition({0, 2, 30});
+    const math::Bounds world = mesh->bounds();
+    EXPECT_NEAR(world.max().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(world.max().y, 2.0f, 1e-3f);
+    EXPECT_NEAR(world.center.z, 30.0f, 1e-3f);
 }
 
 } // namespace
