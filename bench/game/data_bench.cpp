@@ -39,8 +39,9 @@ Game::PersistenceData FullRecord() {
     return d;
 }
 
-const std::vector<std::uint8_t> kKey = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f',
-                                        '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+const std::vector<std::uint8_t> kKey = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a',
+                                        'b', 'c', 'd', 'e', 'f', '0', '1', '2', '3', '4', '5',
+                                        '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
 
 void BM_SaveEncodeFullRecord(benchmark::State& state) {
     const Game::PersistenceData record = FullRecord();

@@ -45,6 +45,11 @@ void UISystem::OnCreated() {
 
 void UISystem::OnDisable() {
     System::OnDisable();
+    // Nothing will answer these any more.
+    for (auto& [formType, data] : openingFormData)
+        fw::ReferencePool::Release(data);
+    openingFormData.clear();
+    openingFormTypeSet.clear();
     if (!subscribed) return;
     subscribed = false;
     if (auto* events = Framework::EventComponent()) {
@@ -77,12 +82,14 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, const fw::Use
     data->openUserData = userData;
     data->onComplete = std::move(onOpenComplete);
     data->onFailure = std::move(onFailure);
+    openingFormData[formType] = data;
     try {
         ui->OpenUIForm(AssetPathUtility::GetUIFormAssetPath(assetName), std::to_string(depth), 2, false,
                        fw::UserData(data));
     } catch (...) {
         // The framework refused the request (no such group, no loader): nothing is under way.
         openingFormTypeSet.erase(formType);
+        openingFormData.erase(formType);
         fw::ReferencePool::Release(data);
         throw;
     }
@@ -96,6 +103,7 @@ void UISystem::OnOpenUiFormSuccess(const void* /*sender*/, fw::GameEventArgs& e)
     ReleaseOnExit release{data};
     const int formType = data->formType;
     openingFormTypeSet.erase(formType);
+    openingFormData.erase(formType);
 
     fw::UIForm* form = success.uiForm.get();
     auto* logic = form ? dynamic_cast<GameUIFormLogic*>(form->Logic()) : nullptr;
@@ -125,6 +133,7 @@ void UISystem::OnOpenUiFormFailure(const void* /*sender*/, fw::GameEventArgs& e)
     OpenFormData* data = *found;
     ReleaseOnExit release{data};
     openingFormTypeSet.erase(data->formType);
+    openingFormData.erase(data->formType);
     if (data->onFailure) data->onFailure(failure.errorMessage);
 }
 

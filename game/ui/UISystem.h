@@ -23,6 +23,7 @@ class GameEventArgs;
 namespace Game::UI {
 
 class GameUIFormLogic;
+class OpenFormData;
 
 // The game's form manager over the framework's UI manager: opens and closes forms by form type,
 // refuses a second open of a form that is open or opening, tracks which forms are opening and which
@@ -84,6 +85,9 @@ private:
     void SortOpenedFormZPosition();
 
     std::unordered_set<int> openingFormTypeSet;
+    // The request records of the forms still opening, so a system disabled before the framework
+    // answers hands them back to their pool.
+    std::unordered_map<int, OpenFormData*> openingFormData;
     std::unordered_map<int, GameUIFormLogic*> openedUiFormDic;
     std::deque<WaitingOpenFormInfo> waitingOpenFormInfoQueue;
     std::vector<GameUIFormLogic*> cacheFormList;

@@ -4,6 +4,7 @@
 //
 //     validate-assets [--root DIR]      DIR holds Game/ (default: the usual content root)
 
+#include "app/SceneRunner.h"
 #include "app/showcase/ShowcaseScene.h"
 #include "game/AssetTypes.h"
 #include "platform/asset/AssetChecks.h"
@@ -58,7 +59,9 @@ int main(int argc, char** argv) {
         }
     }
     Game::RegisterAssetTypes();
-    app::RegisterShowcaseTypes(); // the Showcase scene's own components
+    // The demo scenes' own behaviours (the widget gallery, the showcase) live beside the game binary.
+    app::RegisterSceneTypes();
+    app::RegisterShowcaseTypes();
 
     std::vector<std::string> files;
     try {
