@@ -14,9 +14,9 @@
 #include "platform/render/GlBackend.h"
 #include "platform/render/HeadlessContext.h"
 #include "platform/render/ImageFile.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/render/RenderPipelineAsset.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/TextureAssets.h"
 #include "platform/render/UIRenderFeature.h"
 #include "platform/render/Window.h"
 #include "platform/task/Scheduler.h"
@@ -140,11 +140,8 @@ int RunHeadless(const Options& options) {
 } // namespace
 
 void RegisterSceneTypes() {
-    // The engine's camera is not registered by a module of its own yet; registering the same class
-    // again under its name is harmless.
-    asset::TypeRegistry::RegisterComponent<engine::Camera>("Camera");
     ui::RegisterUiTypes();
-    render::RegisterTextureLoaders();
+    render::RegisterAssetTypes();
     gallery::RegisterTypes();
 }
 

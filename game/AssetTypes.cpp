@@ -11,6 +11,8 @@
 #include "platform/asset/TypeRegistry.h"
 #include "platform/audio/AudioClipLoader.h"
 #include "platform/physics/Rigidbody.h" // the controller's copy, made by the registered factory
+#include "platform/render/RenderAssets.h"
+#include "platform/ui/UiAssets.h"
 
 namespace Game {
 
@@ -25,6 +27,8 @@ void RegisterAssetTypes() {
     GameVariant::RegisterAssetTypes();
     Report::RegisterAssetTypes();
     audio::RegisterAssetLoaders();
+    ui::RegisterUiTypes();
+    render::RegisterAssetTypes();
 }
 
 } // namespace Game

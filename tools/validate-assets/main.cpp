@@ -4,6 +4,7 @@
 //
 //     validate-assets [--root DIR]      DIR holds Game/ (default: the usual content root)
 
+#include "app/gallery/GalleryWidgets.h"
 #include "game/AssetTypes.h"
 #include "platform/asset/AssetChecks.h"
 #include "platform/asset/AssetDatabase.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
         }
     }
     Game::RegisterAssetTypes();
+    app::gallery::RegisterTypes(); // the widget gallery scene's demo behaviours
 
     std::vector<std::string> files;
     try {

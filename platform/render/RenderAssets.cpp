@@ -1,7 +1,10 @@
-#include "platform/render/TextureAssets.h"
+#include "platform/render/RenderAssets.h"
 
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/AssetError.h"
+#include "platform/asset/TypeRegistry.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Light.h"
 #include "platform/engine/Texture.h"
 #include "platform/render/ImageFile.h"
 
@@ -9,7 +12,9 @@
 
 namespace render {
 
-void RegisterTextureLoaders() {
+void RegisterAssetTypes() {
+    asset::TypeRegistry::RegisterComponent<engine::Camera>("Camera");
+    asset::TypeRegistry::RegisterComponent<engine::Light>("Light");
     auto load = [](const asset::LoadContext& c) -> std::shared_ptr<engine::Texture2D> {
         try {
             return LoadTextureFromMemory(reinterpret_cast<const unsigned char*>(c.bytes.data()),
