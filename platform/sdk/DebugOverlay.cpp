@@ -91,7 +91,7 @@ struct OverlayState {
     // The fonts are built for these texts and this size; a change rebuilds them.
     std::vector<std::string> fontTexts;
     float fontSize = 0.0f;
-    ImVector<ImWchar> glyphRanges;
+    std::vector<ImWchar> glyphRanges; // the CJK glyphs to bake (ImGui keeps a pointer to them)
     bool keyDown = false;
     int touches = 0;
     bool hasLastFrame = false;
@@ -142,11 +142,12 @@ void BuildFonts(float size, const std::vector<std::string>& texts) {
         ImFontGlyphRangesBuilder builder;
         for (const std::string& t : texts)
             builder.AddText(t.c_str());
-        o.glyphRanges.clear();
-        builder.BuildRanges(&o.glyphRanges);
+        ImVector<ImWchar> ranges;
+        builder.BuildRanges(&ranges);
+        o.glyphRanges.assign(ranges.begin(), ranges.end());
         ImFontConfig merge;
         merge.MergeMode = true;
-        atlas.AddFontFromFileTTF(cjk.c_str(), size, &merge, o.glyphRanges.Data);
+        atlas.AddFontFromFileTTF(cjk.c_str(), size, &merge, o.glyphRanges.data());
     }
     atlas.Build();
     o.fontSize = size;
