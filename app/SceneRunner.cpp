@@ -1,6 +1,7 @@
 #include "app/SceneRunner.h"
 
 #include "app/gallery/GalleryWidgets.h"
+#include "app/gallery/GameWidgetsDemo.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/SceneAsset.h"
 #include "platform/asset/TypeRegistry.h"
@@ -146,6 +147,7 @@ void RegisterSceneTypes() {
     ui::RegisterUiTypes();
     render::RegisterTextureLoaders();
     gallery::RegisterTypes();
+    gallery::RegisterGameWidgetTypes();
 }
 
 int RunScene(const Options& options) {
