@@ -30,9 +30,17 @@ private:
     BenchSystem() = default;
 };
 
+template <int N>
+void CreateOne() {
+    Game::SystemBase::Create<BenchSystem<N>>();
+}
+
+// A table rather than a fold expression: clang caps a fold's nesting at 256 operands.
 template <int... N>
 void CreateSystems(std::integer_sequence<int, N...>) {
-    (Game::SystemBase::Create<BenchSystem<N>>(), ...);
+    constexpr void (*creators[])() = {&CreateOne<N>...};
+    for (auto create : creators)
+        create();
 }
 
 Game::SystemEntry* SetUpLaunchScene() {

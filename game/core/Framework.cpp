@@ -1,6 +1,5 @@
 #include "game/core/Framework.h"
 
-#include "game/entity/GameEntityLogic.h"
 #include "platform/engine/Time.h"
 
 #include <algorithm>
@@ -33,16 +32,16 @@ void Framework::OnDestroy() {
 
 // ---- the late and fixed sets ----
 
-bool Framework::EntitySet::Contains(const Entity::GameEntityLogic* entity) const {
+bool Framework::EntitySet::Contains(const IFrameworkEntity* entity) const {
     return std::find(entities.begin(), entities.end(), entity) != entities.end();
 }
 
-void Framework::EntitySet::Add(Entity::GameEntityLogic* entity) {
+void Framework::EntitySet::Add(IFrameworkEntity* entity) {
     entities.push_back(entity);
     ++count;
 }
 
-void Framework::EntitySet::Remove(Entity::GameEntityLogic* entity) {
+void Framework::EntitySet::Remove(IFrameworkEntity* entity) {
     auto it = std::find(entities.begin(), entities.end(), entity);
     --count;
     if (walking) {
@@ -59,46 +58,47 @@ void Framework::EntitySet::CloseGaps() {
     hasGaps = false;
 }
 
-void Framework::AddTo(EntitySet Framework::*set, Entity::GameEntityLogic* entityLogic, const char* listName) {
+void Framework::AddTo(EntitySet Framework::*set, IFrameworkEntity* entityLogic, const char* listName) {
     if (!entityLogic || !instance) return;
     EntitySet& members = instance->*set;
     if (members.Contains(entityLogic)) {
-        throw std::logic_error("重复添加entity" + entityLogic->Name() + " 到" + listName + "列表");
+        throw std::logic_error("重复添加entity" + entityLogic->FrameworkEntityName() + " 到" + listName +
+                               "列表");
     }
     members.Add(entityLogic);
 }
 
-void Framework::RemoveFrom(EntitySet Framework::*set, Entity::GameEntityLogic* entityLogic,
-                           const char* listName) {
+void Framework::RemoveFrom(EntitySet Framework::*set, IFrameworkEntity* entityLogic, const char* listName) {
     if (!entityLogic || !instance) return;
     EntitySet& members = instance->*set;
     if (!members.Contains(entityLogic)) {
-        throw std::logic_error(std::string("移除不在") + listName + "列表中的entity" + entityLogic->Name());
+        throw std::logic_error(std::string("移除不在") + listName + "列表中的entity" +
+                               entityLogic->FrameworkEntityName());
     }
     members.Remove(entityLogic);
 }
 
-void Framework::AddLateUpdateEntity(Entity::GameEntityLogic* entityLogic) {
+void Framework::AddLateUpdateEntity(IFrameworkEntity* entityLogic) {
     AddTo(&Framework::lateUpdateEntities, entityLogic, "late update");
 }
 
-void Framework::RemoveLateUpdateEntity(Entity::GameEntityLogic* entityLogic) {
+void Framework::RemoveLateUpdateEntity(IFrameworkEntity* entityLogic) {
     RemoveFrom(&Framework::lateUpdateEntities, entityLogic, "late update");
 }
 
-void Framework::AddFixedUpdateEntity(Entity::GameEntityLogic* entityLogic) {
+void Framework::AddFixedUpdateEntity(IFrameworkEntity* entityLogic) {
     AddTo(&Framework::fixedUpdateEntities, entityLogic, "fixed update");
 }
 
-void Framework::RemoveFixedUpdateEntity(Entity::GameEntityLogic* entityLogic) {
+void Framework::RemoveFixedUpdateEntity(IFrameworkEntity* entityLogic) {
     RemoveFrom(&Framework::fixedUpdateEntities, entityLogic, "fixed update");
 }
 
-bool Framework::ContainsLateUpdateEntity(const Entity::GameEntityLogic* entityLogic) const {
+bool Framework::ContainsLateUpdateEntity(const IFrameworkEntity* entityLogic) const {
     return entityLogic && lateUpdateEntities.Contains(entityLogic);
 }
 
-bool Framework::ContainsFixedUpdateEntity(const Entity::GameEntityLogic* entityLogic) const {
+bool Framework::ContainsFixedUpdateEntity(const IFrameworkEntity* entityLogic) const {
     return entityLogic && fixedUpdateEntities.Contains(entityLogic);
 }
 
@@ -119,7 +119,7 @@ void Framework::EntitySet::Walk(Call call) {
     walking = true;
     const std::size_t n = entities.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (Entity::GameEntityLogic* entity = entities[i]) call(*entity);
+        if (IFrameworkEntity* entity = entities[i]) call(*entity);
     }
 }
 
@@ -127,14 +127,14 @@ void Framework::RunLatePass() {
     if (lateUpdateEntities.count == 0) return;
     const float elapse = engine::Time::deltaTime();
     const float realElapse = engine::Time::unscaledDeltaTime();
-    lateUpdateEntities.Walk([=](Entity::GameEntityLogic& e) { e.OnLateUpdate(elapse, realElapse); });
+    lateUpdateEntities.Walk([=](IFrameworkEntity& e) { e.OnLateUpdate(elapse, realElapse); });
 }
 
 void Framework::RunFixedPass() {
     if (fixedUpdateEntities.count == 0) return;
     const float elapse = engine::Time::fixedDeltaTime();
     const float realElapse = engine::Time::fixedUnscaledDeltaTime();
-    fixedUpdateEntities.Walk([=](Entity::GameEntityLogic& e) { e.OnFixedUpdate(elapse, realElapse); });
+    fixedUpdateEntities.Walk([=](IFrameworkEntity& e) { e.OnFixedUpdate(elapse, realElapse); });
 }
 
 } // namespace Game

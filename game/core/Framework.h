@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/IFrameworkEntity.h"
 #include "platform/app/ComponentRegistry.h"
 #include "platform/engine/Behaviour.h"
 
@@ -17,7 +18,6 @@ class UIComponent;
 
 namespace Game::Entity {
 class CustomEntityComponent;
-class GameEntityLogic;
 } // namespace Game::Entity
 
 namespace Game {
@@ -61,13 +61,13 @@ public:
     //   "重复添加entity" + name + " 到late update列表"   /   " 到fixed update列表"
     //   "移除不在late update列表中的entity" + name   /   "移除不在fixed update列表中的entity" + name
     // Nothing changes when one of them is thrown. Without a framework object they do nothing.
-    static void AddLateUpdateEntity(Entity::GameEntityLogic* entityLogic);
-    static void RemoveLateUpdateEntity(Entity::GameEntityLogic* entityLogic);
-    static void AddFixedUpdateEntity(Entity::GameEntityLogic* entityLogic);
-    static void RemoveFixedUpdateEntity(Entity::GameEntityLogic* entityLogic);
+    static void AddLateUpdateEntity(IFrameworkEntity* entityLogic);
+    static void RemoveLateUpdateEntity(IFrameworkEntity* entityLogic);
+    static void AddFixedUpdateEntity(IFrameworkEntity* entityLogic);
+    static void RemoveFixedUpdateEntity(IFrameworkEntity* entityLogic);
 
-    bool ContainsLateUpdateEntity(const Entity::GameEntityLogic* entityLogic) const;
-    bool ContainsFixedUpdateEntity(const Entity::GameEntityLogic* entityLogic) const;
+    bool ContainsLateUpdateEntity(const IFrameworkEntity* entityLogic) const;
+    bool ContainsFixedUpdateEntity(const IFrameworkEntity* entityLogic) const;
     int LateUpdateEntityCount() const;
     int FixedUpdateEntityCount() const;
 
@@ -89,14 +89,14 @@ private:
     // walked is nulled in place and the gaps are closed after the walk; one that joins during the
     // walk is first called in the next one.
     struct EntitySet {
-        std::vector<Entity::GameEntityLogic*> entities;
+        std::vector<IFrameworkEntity*> entities;
         int count = 0;
         bool walking = false;
         bool hasGaps = false;
 
-        bool Contains(const Entity::GameEntityLogic* entity) const;
-        void Add(Entity::GameEntityLogic* entity);
-        void Remove(Entity::GameEntityLogic* entity);
+        bool Contains(const IFrameworkEntity* entity) const;
+        void Add(IFrameworkEntity* entity);
+        void Remove(IFrameworkEntity* entity);
         void CloseGaps();
         // Calls `call` on every member; defined where the entity class is complete.
         template <class Call>
@@ -104,9 +104,8 @@ private:
     };
 
     // The membership checks and their messages, shared by the two sets.
-    static void AddTo(EntitySet Framework::*set, Entity::GameEntityLogic* entityLogic, const char* listName);
-    static void RemoveFrom(EntitySet Framework::*set, Entity::GameEntityLogic* entityLogic,
-                           const char* listName);
+    static void AddTo(EntitySet Framework::*set, IFrameworkEntity* entityLogic, const char* listName);
+    static void RemoveFrom(EntitySet Framework::*set, IFrameworkEntity* entityLogic, const char* listName);
 
     template <class T>
     static T* Handle() {

@@ -1,5 +1,7 @@
 #include "game/entity/EntitySystem.h"
 
+#include <algorithm>
+
 #include "game/core/AssetPathUtility.h"
 #include "game/core/Framework.h"
 #include "game/entity/CustomEntityComponent.h"
@@ -27,6 +29,15 @@ void EntitySystem::OnCreated() { Subscribe(true); }
 void EntitySystem::OnDisable() {
     SystemBase::OnDisable();
     Subscribe(false);
+    // Nothing will answer these any more.
+    for (ShowEntityCallbacks* callbacks : pending)
+        fw::ReferencePool::Release(callbacks);
+    pending.clear();
+}
+
+void EntitySystem::Forget(ShowEntityCallbacks* callbacks) {
+    std::erase(pending, callbacks);
+    fw::ReferencePool::Release(callbacks);
 }
 
 void EntitySystem::Subscribe(bool on) {
@@ -54,8 +65,16 @@ int EntitySystem::ShowEntity(std::string_view entityAssetPath, std::string_view 
     callbacks->onShowFailure = std::move(onShowFailure);
     const int id = ++entityId;
     callbacks->entityId = id;
-    entities->ShowEntity(id, nullptr, AssetPathUtility::GetEntityAssetPath(entityAssetPath), groupName, 1,
-                         callbacks);
+    try {
+        entities->ShowEntity(id, nullptr, AssetPathUtility::GetEntityAssetPath(entityAssetPath), groupName, 1,
+                             callbacks);
+    } catch (...) {
+        // Refused at once (an unknown group, an ID in use): the record goes back, the caller sees
+        // the framework's exception.
+        fw::ReferencePool::Release(callbacks);
+        throw;
+    }
+    pending.push_back(callbacks);
     return id;
 }
 
@@ -71,7 +90,15 @@ void EntitySystem::HideEntity(GameEntityLogic* entityLogic) {
 
 void EntitySystem::HideEntity(int id) {
     if (id <= 0) return;
-    if (CustomEntityComponent* entities = Framework::EntityComponent()) entities->HideEntity(id);
+    CustomEntityComponent* entities = Framework::EntityComponent();
+    if (!entities) return;
+    if (entities->IsLoadingEntity(id)) {
+        // Stopping a load: the framework drops it without an answer.
+        auto it = std::find_if(pending.begin(), pending.end(),
+                               [id](const ShowEntityCallbacks* c) { return c->entityId == id; });
+        if (it != pending.end()) Forget(*it);
+    }
+    entities->HideEntity(id);
 }
 
 void EntitySystem::OnShowSuccess(const void*, fw::GameEventArgs& e) {
@@ -79,7 +106,7 @@ void EntitySystem::OnShowSuccess(const void*, fw::GameEventArgs& e) {
     ShowEntityCallbacks* callbacks = RecordOf(args.userData);
     if (!callbacks) return;
     auto complete = std::move(callbacks->onShowComplete);
-    fw::ReferencePool::Release(callbacks);
+    Forget(callbacks);
     if (complete) complete(args.entity ? dynamic_cast<GameEntityLogic*>(args.entity->Logic()) : nullptr);
 }
 
@@ -88,7 +115,7 @@ void EntitySystem::OnShowFailure(const void*, fw::GameEventArgs& e) {
     ShowEntityCallbacks* callbacks = RecordOf(args.userData);
     if (!callbacks) return;
     auto failure = std::move(callbacks->onShowFailure);
-    fw::ReferencePool::Release(callbacks);
+    Forget(callbacks);
     if (failure) failure();
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace fw {
 class GameEventArgs;
@@ -34,6 +35,7 @@ public:
     };
 
     // `entityAssetPath` is short ("Car"); the ID of the show, or −1 without an entity component.
+    // An unknown group throws the framework's exception.
     int ShowEntity(std::string_view entityAssetPath, std::string_view groupName,
                    std::function<void(GameEntityLogic*)> onShowComplete,
                    std::function<void()> onShowFailure = nullptr);
@@ -53,9 +55,14 @@ private:
     void OnShowSuccess(const void* sender, fw::GameEventArgs& e);
     void OnShowFailure(const void* sender, fw::GameEventArgs& e);
     void Subscribe(bool on);
+    // Hands a request's record back to its pool once it is answered or cancelled.
+    void Forget(ShowEntityCallbacks* callbacks);
 
     int entityId = 0;
     bool subscribed = false;
+    // Requests the framework has not answered yet. A cancelled load is dropped by the framework
+    // without an answer, so its record is returned from here.
+    std::vector<ShowEntityCallbacks*> pending;
 };
 
 } // namespace Game::Entity

@@ -23,16 +23,21 @@ task::Task<GameEntityLogic*> EntityUtility::ShowEntityAsync(std::string entityAs
             std::runtime_error("showing the entity " + entityAssetPath + " failed"));
     };
     EntitySystem* entities = EntitySystem::Get();
-    const int id = entities
-                       ? entities->ShowEntity(
-                             entityAssetPath, groupName,
-                             [source, onComplete = std::move(onComplete)](GameEntityLogic* logic) mutable {
-                                 source.TrySetResult(logic);
-                                 if (onComplete) onComplete();
-                             },
-                             [source, failed]() mutable { source.TrySetException(failed()); })
-                       : -1;
-    if (id < 0) source.TrySetException(failed());
+    if (!entities) {
+        source.TrySetException(failed());
+        return source.GetTask();
+    }
+    try {
+        entities->ShowEntity(
+            entityAssetPath, groupName,
+            [source, onComplete = std::move(onComplete)](GameEntityLogic* logic) mutable {
+                source.TrySetResult(logic);
+                if (onComplete) onComplete();
+            },
+            [source, failed]() mutable { source.TrySetException(failed()); });
+    } catch (...) {
+        source.TrySetException(std::current_exception());
+    }
     return source.GetTask();
 }
 

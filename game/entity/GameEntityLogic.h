@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/IFrameworkEntity.h"
 #include "game/entity/EntityNativeArrayPool.h"
 #include "platform/app/EntityLogic.h"
 #include "platform/app/EventPool.h"
@@ -27,7 +28,7 @@ class EntityComponentBase;
 // the current walk when it lands behind the running component.
 //
 // Overrides of the lifecycle calls call the base first.
-class GameEntityLogic : public fw::EntityLogic {
+class GameEntityLogic : public fw::EntityLogic, public IFrameworkEntity {
 public:
     GameEntityLogic();
     ~GameEntityLogic() override;
@@ -81,8 +82,9 @@ public:
     // arrays are released.
     void OnHide(bool isShutdown, const fw::UserData& userData) override;
     // Called by Framework's passes for entities in its late and fixed sets.
-    virtual void OnLateUpdate(float elapseSeconds, float realElapseSeconds);
-    virtual void OnFixedUpdate(float elapseSeconds, float realElapseSeconds);
+    void OnLateUpdate(float elapseSeconds, float realElapseSeconds) override;
+    void OnFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
+    const std::string& FrameworkEntityName() const override { return Name(); }
 
     // Whether the entity is in Framework's late / fixed set.
     bool LateUpdateEnabled() const { return lateUpdateEnabled; }
@@ -103,7 +105,7 @@ private:
     // Returns whether a node was dropped.
     bool LoopRunningComponentLinkList(ComponentCall call, float elapseSeconds, float realElapseSeconds);
     void RefreshUpdateSets();
-    using SetChange = void (*)(GameEntityLogic* entityLogic);
+    using SetChange = void (*)(IFrameworkEntity* entityLogic);
     void SyncMembership(bool need, bool& enabled, SetChange add, SetChange remove);
     void RunPass(ComponentCall call, float elapseSeconds, float realElapseSeconds);
 

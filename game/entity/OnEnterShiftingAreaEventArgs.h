@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/car/ShiftType.h"
 #include "game/entity/GameEventBase.h"
+#include "game/entity/ShiftType.h"
 
 namespace Game::GameEvent {
 

@@ -1,5 +1,8 @@
 #include "game/report/AdvertisementSetting.h"
 
+#include "game/report/ReportEventSystem.h"
+#include "platform/asset/TypeRegistry.h"
+
 namespace Game::Report {
 namespace {
 
@@ -16,6 +19,10 @@ const std::string& AdvertisementSetting::RewardKey() const {
 }
 const std::string& AdvertisementSetting::BannerKey() const {
     return kRunningOnIPhone ? iosBannerKey : androidBannerKey;
+}
+
+void RegisterAssetTypes() {
+    asset::TypeRegistry::RegisterRecord<AdvertisementSetting>("AdvertisementSetting");
 }
 
 } // namespace Game::Report

@@ -47,4 +47,7 @@ private:
     EventWriter writer;
 };
 
+// Registers AdvertisementSetting with the asset database; once at start-up (and in tools).
+void RegisterAssetTypes();
+
 } // namespace Game::Report

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/AssetPathUtility.h"
 #include "game/core/System.h"
 #include "game/variant/GameVariantLogic.h"
 #include "game/variant/VariantConfig.h"
@@ -9,6 +10,11 @@
 #include <string>
 #include <string_view>
 
+namespace task {
+template <class T>
+class Task;
+}
+
 namespace Game::GameVariant {
 
 class VariantAssetData;
@@ -16,13 +22,19 @@ class VariantAssetData;
 // The game variant of this run, and the asset paths that prefer the variant's own copies. Every
 // asset path of the game is built here (through AssetPathUtility): a path the current variant
 // lists resolves under "Assets/Game/Variants/" + its folder, every other one under "Assets/Game/".
-class GameVariantSystem final : public System<GameVariantSystem> {
+//
+// While registered it is AssetPathUtility's variant resolver.
+class GameVariantSystem final : public System<GameVariantSystem>, public IVariantAssetPathResolver {
 public:
-    static constexpr const char* GameFolder = "Assets/Game/";
-    static constexpr const char* VariantsFolder = "Assets/Game/Variants/";
-    // The asset database's suffixes for scenes and templates.
-    static constexpr const char* SceneExtension = ".scene";
-    static constexpr const char* TemplateExtension = ".prefab";
+    static constexpr std::string_view VariantsFolder = "Assets/Game/Variants/";
+
+    // Start-up: loads the variant setting, makes or recalls the player's assignment (the player
+    // data store must be registered), creates the system and, for a variant, loads its asset list.
+    // Fails with "无法载入" + the path when the setting or the variant's asset list does not load.
+    static task::Task<void> StartUpAsync();
+    // Loads the current variant's asset list ("无法载入" + its path when it does not load); done at
+    // once for the default game.
+    static task::Task<void> LoadVariantAssetDataAsync();
 
     // Default when there is no system or no current variant.
     static GameVariantLogic CurrentLogic();
@@ -49,6 +61,13 @@ public:
     static std::string GetVariantUISpriteAssetPath(std::string_view relativePath);
     static std::string GetVariantCommonAssetPath(std::string_view relativePath);
 
+    // The resolver's answer: FindVariantPath for this system's variant.
+    std::string GetAssetPath(std::string_view relativePath) const override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~GameVariantSystem() override;
+
 private:
     friend class Game::SystemBase;
     // Null: the default game.
@@ -57,5 +76,9 @@ private:
     std::optional<VariantConfig> currentVariantConfig;
     std::shared_ptr<const VariantAssetData> currentVariantAssetData;
 };
+
+// Registers GameVariantSetting and VariantAssetData with the asset database; once at start-up
+// (and in tools) before loading them.
+void RegisterAssetTypes();
 
 } // namespace Game::GameVariant

@@ -4,8 +4,9 @@
 
 namespace fw {
 
-// Instances a template (a scene object, copied, or a template asset, built), hangs the copy under the group's object and answers its
-// UIForm, adding one when the template has none. Anything but a scene object makes no form.
+// Instances a template (a scene object, copied, or a template asset, built), hangs the copy under the group's
+// object and answers its UIForm, adding one when the template has none. Anything but a scene object makes no
+// form.
 class DefaultUIFormHelper : public IUIFormHelper {
 public:
     engine::Object* InstantiateUIForm(engine::Object* formTemplate) override;

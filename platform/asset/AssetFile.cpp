@@ -83,6 +83,7 @@ std::vector<std::string> AssetFile::List(std::string_view assetFolder) {
     std::vector<std::string> out;
     std::error_code ec;
     const fs::path folder(AssetPath::ToFilePath(assetFolder));
+    if (!fs::exists(folder, ec)) return out;
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         std::string relative = it->path().lexically_relative(folder).generic_string();

@@ -16,7 +16,7 @@ public:
     // Writes the whole file (content tools); the folder must exist.
     static void WriteAll(std::string_view assetPath, std::string_view bytes);
     // Asset paths of the files below `assetFolder` ("Assets/Game"), sorted; desktop content tools
-    // only, since a packaged build cannot list its bundle.
+    // only, since a packaged build cannot list its bundle. A missing folder has no files.
     static std::vector<std::string> List(std::string_view assetFolder);
 };
 

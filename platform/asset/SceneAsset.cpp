@@ -371,14 +371,15 @@ std::shared_ptr<Prefab> Prefab::Parse(std::string_view assetPath, const std::str
 
 Prefab::~Prefab() = default;
 
-engine::GameObject* Prefab::Instantiate(engine::Transform* parent, engine::Scene* scene) const {
+engine::GameObject* Prefab::Instantiate(engine::Transform* parent, engine::Scene* scene,
+                                        bool activate) const {
     Held held;
     std::vector<const Prefab*> instancing{this};
     try {
         Builder builder(path_, held, instancing);
         engine::GameObject* go = builder.Node(doc_->root, parent, scene, {}, "root", true);
         builder.ResolveIn(go, {});
-        Activate(held);
+        if (activate) Activate(held);
         return go;
     } catch (...) {
         held.DestroyAll();
@@ -401,7 +402,7 @@ SceneAsset::~SceneAsset() = default;
 
 int SceneAsset::RootCount() const { return static_cast<int>(doc_->objects.size()); }
 
-std::vector<engine::GameObject*> SceneAsset::Build(engine::Scene& scene) const {
+std::vector<engine::GameObject*> SceneAsset::Build(engine::Scene& scene, bool activate) const {
     Held held;
     std::vector<const Prefab*> instancing;
     std::vector<engine::GameObject*> roots;
@@ -411,7 +412,7 @@ std::vector<engine::GameObject*> SceneAsset::Build(engine::Scene& scene) const {
             roots.push_back(builder.Node(doc_->objects[i], nullptr, &scene, {},
                                          "objects[" + std::to_string(i) + "]", true));
         builder.ResolveIn(nullptr, roots);
-        Activate(held);
+        if (activate) Activate(held);
         return roots;
     } catch (...) {
         held.DestroyAll();

@@ -29,8 +29,9 @@ public:
     // A new instance under `parent` (a root of `scene`, or of the active scene, when null).
     // The objects are built inactive, filled, their references resolved, and only then given
     // their own active flags, so Awake and OnEnable see loaded fields. Throws AssetError.
-    engine::GameObject* Instantiate(engine::Transform* parent = nullptr,
-                                    engine::Scene* scene = nullptr) const;
+    // `activate` false leaves the new root inactive (the validator builds without running anything).
+    engine::GameObject* Instantiate(engine::Transform* parent = nullptr, engine::Scene* scene = nullptr,
+                                    bool activate = true) const;
 
 private:
     friend class Builder;
@@ -52,7 +53,7 @@ public:
 
     // Builds every root object into `scene`, as Prefab::Instantiate does for one tree, and returns
     // them. On an error nothing built stays behind.
-    std::vector<engine::GameObject*> Build(engine::Scene& scene) const;
+    std::vector<engine::GameObject*> Build(engine::Scene& scene, bool activate = true) const;
 
 private:
     friend class Builder;

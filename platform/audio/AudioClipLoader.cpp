@@ -1,5 +1,9 @@
 #include "platform/audio/AudioClipLoader.h"
 
+#include "platform/asset/AssetDatabase.h"
+#include "platform/asset/TypeRegistry.h"
+#include "platform/engine/AudioSource.h"
+
 #include <SDL.h>
 
 #define STB_VORBIS_HEADER_ONLY
@@ -134,6 +138,24 @@ engine::AudioClipPtr LoadClipFile(const std::string& path) {
     }
     SDL_RWclose(file);
     return LoadClip(bytes, path);
+}
+
+void RegisterAssetLoaders() {
+    auto load = [](const asset::LoadContext& c) -> engine::AudioClipPtr {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+        try {
+            return LoadClip({data, c.bytes.size()}, c.path);
+        } catch (const AudioLoadError& e) {
+            // The decoder's message starts with the name it was given; the asset error adds the file.
+            std::string problem = e.what();
+            const std::string prefix = std::string(c.path) + ": ";
+            if (problem.rfind(prefix, 0) == 0) problem.erase(0, prefix.size());
+            throw asset::AssetError(c.Where(), problem);
+        }
+    };
+    asset::AssetDatabase::RegisterLoader<const engine::AudioClip>(".wav", load);
+    asset::AssetDatabase::RegisterLoader<const engine::AudioClip>(".ogg", load);
+    asset::TypeRegistry::RegisterComponent<engine::AudioSource>("AudioSource");
 }
 
 } // namespace audio

@@ -4,12 +4,35 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Texture.h"
 #include "platform/engine/detail/EffectMaterial.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace engine {
+
+const std::shared_ptr<Texture2D>& ParticleSystemRenderer::DefaultParticleTexture() {
+    static const std::shared_ptr<Texture2D> dot = [] {
+        constexpr int kSize = 64;
+        auto t = std::make_shared<Texture2D>(kSize, kSize);
+        t->name = "Default-Particle";
+        t->wrapMode = TextureWrapMode::Clamp;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+                const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+                const float r = std::min(std::sqrt(dx * dx + dy * dy), 1.0f);
+                const float a = (1.0f - r * r) * (1.0f - r * r); // smooth to zero at the rim
+                t->SetPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(a * 255.0f + 0.5f)});
+            }
+        }
+        t->Apply();
+        return t;
+    }();
+    return dot;
+}
 
 namespace detail {
 const Material& DefaultEffectMaterial() {
@@ -23,6 +46,18 @@ const Material& DefaultEffectMaterial() {
     return *material;
 }
 } // namespace detail
+
+namespace {
+const Material& DefaultParticleMaterial() {
+    static const std::shared_ptr<Material> material = [] {
+        auto m = std::make_shared<Material>(detail::DefaultEffectMaterial());
+        m->name = "Default-Particle";
+        m->mainTexture = ParticleSystemRenderer::DefaultParticleTexture();
+        return m;
+    }();
+    return *material;
+}
+} // namespace
 
 ParticleSystem* ParticleSystemRenderer::system() const { return GetComponent<ParticleSystem>(); }
 
@@ -52,7 +87,7 @@ void ParticleSystemRenderer::BuildGeometry(const RenderView& view, DynamicGeomet
     DynamicDrawOptions options;
     options.sortingOrder = sortingOrder;
     const Material* m = sharedMaterial();
-    sink.Draw(m ? *m : detail::DefaultEffectMaterial(), ps->quadVertices().data(), quads * 4, indices_.data(),
+    sink.Draw(m ? *m : DefaultParticleMaterial(), ps->quadVertices().data(), quads * 4, indices_.data(),
               quads * 6, options);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Texture.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/detail/GlProgram.h"
 
 #include <GLES3/gl3.h>
 
@@ -69,44 +70,17 @@ struct GlTarget final : engine::GpuCache {
     ~GlTarget() override { Destroy(); }
 };
 
-GLuint Compile(GLenum type, const char* source, const char* name) {
-    const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("shader ") + name + " does not compile: " + log);
-    }
-    return s;
-}
-
 struct Program {
     GLuint id = 0;
     GLint model = -1, viewProj = -1, normalMat = -1, uvST = -1, lightVP = -1, normalBias = -1;
     GLint tex = -1, color = -1, camPos = -1, fog = -1, fogColor = -1, fogParams = -1;
-    GLint shadowMap = -1, shadowOn = -1, soft = -1, shadowStrength = -1, depthBias = -1, shadowTexel = -1;
+    GLint shadowMap = -1, shadowOn = -1, soft = -1, shadowStrength = -1, depthBias = -1, slopeBias = -1,
+          shadowTexel = -1;
     GLint lightDir = -1, lightColor = -1, ambient = -1, gloss = -1, emission = -1;
     GLint invViewProj = -1, top = -1, horizon = -1, bottom = -1, toneMap = -1;
 
     void Build(const char* vs, const char* fs, const char* name) {
-        const GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
-        id = glCreateProgram();
-        glAttachShader(id, v);
-        glAttachShader(id, f);
-        glLinkProgram(id);
-        glDeleteShader(v);
-        glDeleteShader(f);
-        GLint ok = 0;
-        glGetProgramiv(id, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[2048];
-            glGetProgramInfoLog(id, sizeof log, nullptr, log);
-            throw std::runtime_error(std::string("program ") + name + " does not link: " + log);
-        }
+        id = detail::BuildProgram(vs, fs, name);
         const auto at = [this](const char* u) { return glGetUniformLocation(id, u); };
         model = at("uModel");
         viewProj = at("uViewProj");
@@ -125,6 +99,7 @@ struct Program {
         soft = at("uSoft");
         shadowStrength = at("uShadowStrength");
         depthBias = at("uDepthBias");
+        slopeBias = at("uSlopeBias");
         shadowTexel = at("uShadowTexel");
         lightDir = at("uLightDir");
         lightColor = at("uLightColor");
@@ -161,16 +136,10 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
     const float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
     float det = a * A + b * B + c * C;
     det = std::abs(det) > 1e-20f ? 1.0f / det : 0.0f;
-    // Column-major inverse-transpose = cofactor matrix / det, laid out by columns.
-    out[0] = A * det;
-    out[1] = B * det;
-    out[2] = C * det;
-    out[3] = D * det;
-    out[4] = E * det;
-    out[5] = F * det;
-    out[6] = G * det;
-    out[7] = H * det;
-    out[8] = I * det;
+    // Inverse-transpose = cofactor matrix / det; GL takes it column by column.
+    const float cof[9] = {A, D, G, B, E, H, C, F, I};
+    for (int k = 0; k < 9; ++k)
+        out[k] = cof[k] * det;
 }
 
 } // namespace
@@ -501,6 +470,7 @@ struct GlBackend::Impl {
             glUniform1i(p.soft, shadow.soft ? 1 : 0);
             glUniform1f(p.shadowStrength, shadow.strength);
             glUniform1f(p.depthBias, shadow.depthBias);
+            glUniform1f(p.slopeBias, shadow.slopeBias);
             const float texel = shadowRes > 0 ? 1.0f / static_cast<float>(shadowRes) : 0.0f;
             glUniform2f(p.shadowTexel, texel, texel);
             glUniformMatrix4fv(p.lightVP, 1, GL_FALSE, shadow.lightViewProjection.data());
@@ -847,5 +817,9 @@ bool GlBackend::ReadTexture(const engine::RenderTexture& texture, std::vector<ma
 }
 
 void GlBackend::Finish() { glFinish(); }
+
+unsigned GlBackend::screenFramebuffer() const { return impl_->ScreenFbo(); }
+int GlBackend::screenWidth() const { return impl_->frame.screenWidth; }
+int GlBackend::screenHeight() const { return impl_->frame.screenHeight; }
 
 } // namespace render

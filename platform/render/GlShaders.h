@@ -56,23 +56,28 @@ uniform int uShadowOn;
 uniform int uSoft;
 uniform float uShadowStrength;
 uniform float uDepthBias;
+uniform float uSlopeBias;
 uniform vec2 uShadowTexel;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uGloss;
 uniform float uEmission;
-float ShadowAt() {
+float ShadowAt(float ndl) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    p.z -= uDepthBias;
+    // Surfaces at a slope to the light change depth across one texel (and across the filter):
+    // push the test back by as much, or they shadow themselves in stripes.
+    float slope = sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.2);
+    p.z -= uDepthBias + uSlopeBias * slope;
     if (uSoft == 0) return texture(uShadowMap, p);
-    // 4 x 4 bilinear-compared taps over 3 texels: soft edges without banding.
-    float s = 0.0;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            s += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 1.5) * uShadowTexel, p.z));
-    return s / 16.0;
+    // Four taps, each a bilinear 2 x 2 comparison (the shadow sampler filters): a soft edge about
+    // three texels wide for the price of four lookups.
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * uShadowTexel, p.z));
+    return s * 0.25;
 }
 void main() {
     vec4 base = uColor * vColor * texture(uTex, vUv);
@@ -80,7 +85,7 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, -uLightDir), 0.0);
     float shadow = 1.0;
-    if (uShadowOn == 1 && ndl > 0.0) shadow = mix(1.0, ShadowAt(), uShadowStrength);
+    if (uShadowOn == 1 && ndl > 0.0) shadow = mix(1.0, ShadowAt(ndl), uShadowStrength);
     vec3 v = normalize(uCamPos - vWorld);
     vec3 h = normalize(v - uLightDir);
     float spec = uGloss > 0.0 ? pow(max(dot(n, h), 0.0), exp2(uGloss * 10.0 + 1.0)) * uGloss : 0.0;

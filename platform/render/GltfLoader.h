@@ -19,9 +19,9 @@ namespace render {
 
 // A glTF 2.0 model (.gltf with embedded or side-by-side buffers, or .glb) in engine terms. glTF is
 // right-handed with the model's front towards +Z; the engine is left-handed with +Z forward, so
-// the loader mirrors X (positions, normals, node placements) and keeps the front facing +Z. The
-// mirror also turns glTF's counter-clockwise front faces into the engine's clockwise ones, so
-// the indices stay as they are. Texture v runs bottom-up in the engine (glTF: top-down).
+// the loader mirrors X (positions, normals, node placements) and keeps the front facing +Z. A
+// mirror reverses the turn of every triangle, so each one's last two corners are swapped to keep
+// its front face. Texture v runs bottom-up in the engine (glTF: top-down).
 struct GltfModel {
     struct Node {
         std::string name;
@@ -43,6 +43,9 @@ struct GltfModel {
 // Throws std::runtime_error naming the file and what is wrong with it (unreadable JSON, a missing
 // buffer, an accessor past its buffer, an index past the vertices, an unsupported primitive).
 GltfModel LoadGltf(const std::string& path);
+// The same from a file's bytes: `name` names the file in messages, `baseDir` is where buffers and
+// images the file refers to by relative URI are looked up.
+GltfModel LoadGltfFromMemory(const std::string& bytes, const std::string& name, const std::string& baseDir);
 
 // Builds the model's node tree: one GameObject per node, named after it (unnamed nodes
 // "Node<index>"), nodes with a mesh get a MeshFilter (the shared mesh) and a MeshRenderer (its

@@ -79,6 +79,7 @@ struct ShadowSetup {
     float strength = 1.0f;
     float depthBias = 0.0f;  // in shadow-map depth units (0..1)
     float normalBias = 0.0f; // metres along the normal
+    float slopeBias = 0.0f;  // shadow-map depth units per unit of the surface's slope to the light
 };
 
 struct CameraSetup {

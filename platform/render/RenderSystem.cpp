@@ -397,7 +397,10 @@ struct RenderSystem::Impl final : RenderContext {
         shadow.soft = asset.supportsSoftShadows && light->shadows == engine::LightShadows::Soft;
         shadow.strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
         shadow.depthBias = light->shadowBias / (zFar - zNear);
-        shadow.normalBias = light->shadowNormalBias * texel;
+        // About a texel and a half of offset along the normal, and the depth a sloped surface
+        // gains across the soft filter's reach (two texels), keep lit faces free of acne.
+        shadow.normalBias = light->shadowNormalBias * texel * 3.0f;
+        shadow.slopeBias = 2.0f * texel / (zFar - zNear);
 
         const Frustum frustum(shadow.lightViewProjection);
         casters.clear();

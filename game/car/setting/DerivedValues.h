@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/car/ShiftType.h"
+#include "game/entity/ShiftType.h"
 
 namespace Game::Car::Setting {
 

@@ -109,6 +109,12 @@ void Suspension::StepAirborne(float fixedDeltaTime) {
 }
 
 void Suspension::Visit(engine::FieldVisitor& v) {
+    // The shared fresh-asset tuning stands for "no asset": it is listed as null. A tuning asset read
+    // in goes through the setter, so the spring starts at its full length; the state fields below
+    // then overwrite that when they are listed too.
+    SettingPtr listed = suspensionSetting == FreshSetting() ? nullptr : suspensionSetting;
+    v.Field("suspensionSetting", listed);
+    if ((listed ? listed : FreshSetting()) != suspensionSetting) SetSuspensionSetting(std::move(listed));
     v.Field("springLength", springLength);
     v.Field("prevSpringLength", prevSpringLength);
     v.Field("springVelocity", springVelocity);

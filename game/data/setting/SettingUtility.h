@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/task/Task.h"
+
 #include <memory>
 
 namespace Game {
@@ -15,6 +17,15 @@ class QualitySetting;
 // loaded (and stays null when its asset is missing or of another kind).
 class SettingUtility {
 public:
+    static constexpr const char* GameSettingPath = "Setting/GameSetting.asset";
+    static constexpr const char* ReportSettingPath = "Setting/ReportSetting.asset";
+    static constexpr const char* QualitySettingPath = "Setting/QualitySetting.asset";
+
+    // Starts the three loads together (relative paths, through the variant overrides), waits for
+    // all three, then sets the properties in the order game, report, quality. A load that fails is
+    // logged by the resource utility and leaves its property null.
+    static task::Task<void> LoadSettingsAsync();
+
     static const Game::GameSetting* GameSetting() { return gameSetting.get(); }
     static const Report::ReportSetting* ReportSetting() { return reportSetting.get(); }
     static const Quality::QualitySetting* QualitySetting() { return qualitySetting.get(); }

@@ -1,5 +1,4 @@
 #include "game/core/Framework.h"
-#include "game/entity/GameEntityLogic.h"
 #include "platform/app/EventComponent.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
@@ -7,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -17,37 +17,44 @@ using GameTest::journal;
 
 namespace {
 
-// An entity logic that writes its late and fixed calls, with the times it got, into the journal.
-class ProbeEntity final : public Game::Entity::GameEntityLogic {
+// An entity that writes its late and fixed calls, with the times it got, into the journal.
+class ProbeEntity final : public Game::IFrameworkEntity {
 public:
+    explicit ProbeEntity(std::string entityName) : name(std::move(entityName)) {}
+
+    std::string name;
     std::function<void(ProbeEntity&)> onLate;
     std::vector<std::pair<float, float>> lateTimes;
     std::vector<std::pair<float, float>> fixedTimes;
 
+    const std::string& FrameworkEntityName() const override { return name; }
     void OnLateUpdate(float elapseSeconds, float realElapseSeconds) override {
-        GameEntityLogic::OnLateUpdate(elapseSeconds, realElapseSeconds);
         lateTimes.emplace_back(elapseSeconds, realElapseSeconds);
-        journal.push_back(Name() + ".late");
+        journal.push_back(name + ".late");
         if (onLate) onLate(*this);
     }
     void OnFixedUpdate(float elapseSeconds, float realElapseSeconds) override {
-        GameEntityLogic::OnFixedUpdate(elapseSeconds, realElapseSeconds);
         fixedTimes.emplace_back(elapseSeconds, realElapseSeconds);
-        journal.push_back(Name() + ".fixed");
+        journal.push_back(name + ".fixed");
     }
 };
 
 class FrameworkTest : public GameTest::GameCoreFixture {
 protected:
-    ProbeEntity* MakeEntity(const char* name) {
-        return engine::GameObject::Create(name, launch)->AddComponent<ProbeEntity>();
+    // Leave the sets before the probes go: the framework keeps plain pointers.
+    void TearDown() override {
+        GameCoreFixture::TearDown();
+        probes.clear();
     }
+    ProbeEntity* MakeEntity(const char* name) { return &probes.emplace_back(name); }
+
+    std::deque<ProbeEntity> probes;
 };
 
 struct SetKind {
     const char* name;
-    void (*add)(Game::Entity::GameEntityLogic*);
-    void (*remove)(Game::Entity::GameEntityLogic*);
+    void (*add)(Game::IFrameworkEntity*);
+    void (*remove)(Game::IFrameworkEntity*);
     int (Framework::*count)() const;
     const char* duplicateMessage;
     const char* absentMessage;
@@ -84,7 +91,6 @@ TEST_F(FrameworkTest, SetsRejectDoubleAddsAndAbsentRemovalsWithTheEntityNameAndI
         set.add(nullptr);
         set.remove(nullptr);
         EXPECT_EQ((framework->*set.count)(), 0);
-        engine::Object::DestroyImmediate(car->gameObject());
     }
 }
 

@@ -115,7 +115,7 @@ TEST_F(PixelTest, PortraitColumnOnAWideTarget) {
     int redLeft = 960, redRight = 0, redBottom = 540, redTop = 0;
     for (int y = 0; y < 540; ++y)
         for (int x = 0; x < 960; ++x)
-            if (IsRed(At(x, y))) {
+            if (Reddish(At(x, y))) {
                 redLeft = std::min(redLeft, x);
                 redRight = std::max(redRight, x);
                 redBottom = std::min(redBottom, y);

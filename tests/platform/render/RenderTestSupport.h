@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -114,8 +115,19 @@ protected:
     int width = 0, height = 0;
 };
 
+inline ::testing::AssertionResult Near(const math::Vector3& a, const math::Vector3& b,
+                                       float tolerance = 1e-5f) {
+    if (std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
+        std::abs(a.z - b.z) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not near ("
+                                         << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+inline bool Reddish(math::Color32 c) { return c.r > 90 && c.r > 3 * c.g && c.r > 3 * c.b; }
+
 inline ::testing::AssertionResult IsRed(math::Color32 c) {
-    if (c.r > 90 && c.r > 3 * c.g && c.r > 3 * c.b) return ::testing::AssertionSuccess();
+    if (Reddish(c)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ") is not red";
 }

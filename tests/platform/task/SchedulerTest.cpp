@@ -1,5 +1,5 @@
-#include "tests/support/AllocationCounter.h"
 #include "TaskTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 #include "platform/task/DelayAwaiter.h"
 #include "platform/task/DelayFrameAwaiter.h"

@@ -1,0 +1,33 @@
+#include "game/AssetTypes.h"
+
+#include "game/car/setting/CarSetting.h"
+#include "game/car/setting/SlopeSetting.h"
+#include "game/car/setting/WheelSuspensionSetting.h"
+#include "game/car/wheels/WheelController.h"
+#include "game/data/DataAssetTypes.h"
+#include "game/level/SceneManager.h"
+#include "game/report/ReportEventSystem.h"
+#include "game/sound/SoundAssetTypes.h"
+#include "game/variant/GameVariantSystem.h"
+#include "platform/asset/TypeRegistry.h"
+#include "platform/physics/Rigidbody.h" // the controller's copy, made by the registered factory
+#include "platform/render/RenderAssets.h"
+
+namespace Game {
+
+void RegisterAssetTypes() {
+    using asset::TypeRegistry;
+    TypeRegistry::RegisterRecord<Car::Setting::CarSetting>("CarSetting");
+    TypeRegistry::RegisterRecord<Car::Setting::WheelSuspensionSetting>("WheelSuspensionSetting");
+    TypeRegistry::RegisterRecord<Car::Setting::SlopeSetting>("SlopeSetting");
+    TypeRegistry::RegisterComponent<Car::Wheels::WheelController>("WheelController");
+    Level::RegisterAssetTypes();
+    Data::RegisterAssetTypes();
+    GameVariant::RegisterAssetTypes();
+    Report::RegisterAssetTypes();
+    Sound::RegisterAssetTypes(); // the audio clip loaders too
+    // Meshes, materials, textures and the renderer's components of every scene.
+    render::RegisterAssetTypes();
+}
+
+} // namespace Game
