@@ -1,6 +1,7 @@
 #include "app/SceneRunner.h"
 
 #include "app/gallery/GalleryWidgets.h"
+#include "app/gallery/GameWidgetsDemo.h"
 #include "platform/asset/TypeRegistry.h"
 #include "platform/engine/Camera.h"
 #include "platform/render/RenderAssets.h"
@@ -24,6 +25,7 @@ void RegisterSceneTypes() {
     ui::RegisterUiTypes();
     render::RegisterAssetTypes();
     gallery::RegisterTypes();
+    gallery::RegisterGameWidgetTypes();
 }
 
 } // namespace app
