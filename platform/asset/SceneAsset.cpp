@@ -420,4 +420,96 @@ std::vector<engine::GameObject*> SceneAsset::Build(engine::Scene& scene, bool ac
     }
 }
 
+namespace {
+
+// Names objects by their path inside the tree being written.
+class TreeNamer final : public FieldNamer {
+public:
+    TreeNamer(const engine::GameObject* templateRoot, const std::vector<engine::GameObject*>* sceneRoots)
+        : templateRoot_(templateRoot), sceneRoots_(sceneRoots) {}
+
+    std::string ObjectPath(const engine::Object& target, const AssetLocation& where) override {
+        const engine::GameObject* go = dynamic_cast<const engine::GameObject*>(&target);
+        if (!go)
+            if (auto* c = dynamic_cast<const engine::Component*>(&target)) go = c->gameObject();
+        std::vector<const engine::GameObject*> chain;
+        for (const engine::GameObject* at = go; at; at = at->parent()) {
+            if (templateRoot_ && at == templateRoot_) return chain.empty() ? "." : Path(chain);
+            chain.push_back(at);
+            if (sceneRoots_ && !at->parent() &&
+                std::find(sceneRoots_->begin(), sceneRoots_->end(), at) != sceneRoots_->end())
+                return Path(chain);
+        }
+        throw AssetError(where, "the reference points outside the objects being written");
+    }
+
+private:
+    static std::string Path(const std::vector<const engine::GameObject*>& chain) {
+        std::string path;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (!path.empty()) path += '/';
+            path += (*it)->name();
+        }
+        return path;
+    }
+    const engine::GameObject* templateRoot_;
+    const std::vector<engine::GameObject*>* sceneRoots_;
+};
+
+Json WriteNode(const engine::GameObject& go, const std::string& parentPath, FieldNamer& namer) {
+    const std::string path = Join(parentPath, go.name());
+    Json node = Json::object();
+    node["name"] = go.name();
+    if (!go.activeSelf()) node["active"] = false;
+    if (go.layer() != 0) node["layer"] = go.layer();
+    if (go.tag() != "Untagged") node["tag"] = go.tag();
+    NodeFields f;
+    f.position = go.transform()->localPosition();
+    f.rotation = go.transform()->localRotation();
+    f.scale = go.transform()->localScale();
+    const NodeFields plain;
+    const Json t = WriteFields(f, {});
+    const Json defaults = WriteFields(const_cast<NodeFields&>(plain), {});
+    for (const char* key : {"position", "rotation", "scale"})
+        if (t[key] != defaults[key]) node[key] = t[key];
+    Json components = Json::array();
+    for (const auto& c : go.components()) {
+        if (c.get() == go.transform() || c->IsDestroying()) continue;
+        const std::string_view type = TypeRegistry::NameOf(*c);
+        if (type.empty())
+            throw AssetError({{}, path, {}}, std::string("the component class ") + typeid(*c).name() +
+                                                 " has no registered type name");
+        VisitableRef<engine::Component> fields(*c);
+        Json entry = Json::object();
+        entry["type"] = std::string(type);
+        Json values = WriteFields(fields, {{}, path + " (" + std::string(type) + ")", {}}, &namer);
+        if (!values.empty()) entry["fields"] = std::move(values);
+        components.push_back(std::move(entry));
+    }
+    if (!components.empty()) node["components"] = std::move(components);
+    Json children = Json::array();
+    for (const auto& child : go.children())
+        if (!child->IsDestroying()) children.push_back(WriteNode(*child, path, namer));
+    if (!children.empty()) node["children"] = std::move(children);
+    return node;
+}
+
+} // namespace
+
+std::string ObjectWriter::WriteTemplate(const engine::GameObject& root) {
+    TreeNamer namer(&root, nullptr);
+    Json doc = Json::object();
+    doc["root"] = WriteNode(root, {}, namer);
+    return doc.dump(2) + "\n";
+}
+
+std::string ObjectWriter::WriteScene(const std::vector<engine::GameObject*>& roots) {
+    TreeNamer namer(nullptr, &roots);
+    Json doc = Json::object();
+    doc["objects"] = Json::array();
+    for (const engine::GameObject* root : roots)
+        doc["objects"].push_back(WriteNode(*root, {}, namer));
+    return doc.dump(2) + "\n";
+}
+
 } // namespace asset
