@@ -49,8 +49,12 @@ struct NodeFields {
     }
 };
 
+// Keys of an object entry that the builder reads itself; the rest are the object's plain fields.
+constexpr std::string_view kStructuralKeyList[] = {"components", "children", "template", "overrides"};
+constexpr std::span<const std::string_view> kStructuralKeys(kStructuralKeyList);
+
 bool IsStructural(const std::string& key) {
-    return key == "components" || key == "children" || key == "template" || key == "overrides";
+    return std::find(kStructuralKeys.begin(), kStructuralKeys.end(), key) != kStructuralKeys.end();
 }
 
 std::string Join(const std::string& parent, const std::string& name) {
@@ -228,10 +232,10 @@ private:
     // name, active, layer, tag and the local transform; keys other than these and the structural
     // ones are unknown fields.
     void ApplyFields(engine::GameObject& go, const Json& node, const std::string& path, bool isNew) {
-        Json plain = Json::object();
-        for (auto it = node.begin(); it != node.end(); ++it)
-            if (!IsStructural(it.key())) plain[it.key()] = it.value();
-        if (plain.empty() && !isNew) return;
+        bool anyPlain = false;
+        for (auto it = node.begin(); it != node.end() && !anyPlain; ++it)
+            anyPlain = !IsStructural(it.key());
+        if (!anyPlain && !isNew) return;
         NodeFields f;
         f.name = go.name();
         bool* held = held_.Find(&go);
@@ -241,7 +245,8 @@ private:
         f.position = go.transform()->localPosition();
         f.rotation = go.transform()->localRotation();
         f.scale = go.transform()->localScale();
-        ReadFields(plain, f, {file_, path, {}}, this);
+        VisitableRef<NodeFields> fields(f);
+        ReadFieldsExcept(node, fields, {file_, path, {}}, this, kStructuralKeys);
         if (f.name.empty() || f.name.find('/') != std::string::npos)
             throw AssetError({file_, path, "name"}, "an object name is non-empty and holds no '/'");
         go.SetName(f.name);
