@@ -15,6 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h" // the controller's copy, made by the registered factory
 #include "platform/render/RenderAssets.h"
+#include "platform/ui/UiAssets.h"
 #include "platform/vcam/VcamTypes.h"
 
 namespace Game {
@@ -40,6 +41,7 @@ void RegisterAssetTypes() {
     asset::RegisterEffectTypes();
     vcam::RegisterAssetTypes();
     GameCamera::RegisterAssetTypes();
+#include "platform/ui/UiAssets.h"
 }
 
 } // namespace Game
