@@ -9,17 +9,26 @@
 namespace app {
 
 struct Options {
-    bool headless = false;  // no window even when a display is there
-    double seconds = 5.0;   // simulated seconds of a headless run (s)
-    int fps = 60;           // frames per simulated second of a headless run (Hz)
-    std::string scene;      // a scene asset to run instead of the game ("WidgetGallery")
-    std::string screenshot; // headless: write the last frame to this PNG file
-    std::string input;      // headless: pointer events from this script ("<frame> down|up|move <id> <x> <y>")
+    bool headless = false; // no window even when a display is there
+    bool debug = false;    // the debug console may be shown (F1 or a four-finger tap) in any non-player build
+    double seconds = 5.0;  // simulated seconds of a headless run (s)
+    int fps = 60;          // frames per simulated second of a headless run (Hz)
     // Where the save and the analytics files go; empty: $GEARRUSH_DATA_DIR, else the user's data
     // folder. Tests, headless runs and CI point it at a scratch folder.
     std::string dataDir;
+    // A scene to play instead of the launch flow: "Assets/Game/Scene/<scene>.scene".
+    std::string scene;
+    // Frames to play (0: seconds × fps headless, until the window closes otherwise).
+    long frames = 0;
+    // A PNG of the last frame is written here at the end of the run.
+    std::string screenshot;
+    // Scripted pointer input for a headless run (engine::ScriptedInput's text form).
+    std::string input;
+    int width = 540;  // window or headless screen (pixels)
+    int height = 960; // (pixels)
 
-    // Frames a headless run simulates: seconds × fps, rounded to the nearest frame.
+    // Frames a headless run simulates: `frames` when given, else seconds × fps rounded to the
+    // nearest frame.
     long Frames() const;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/app/EventComponent.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/RenderPipelineAsset.h"
+#include "platform/sdk/DebugOverlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,10 @@ void QualitySystem::OnEnable() {
     screenHeight = engine::Screen::height();
     UpdateRenderScale();
     if (!configs.empty()) ApplyQualityLevel(currentQualityLevel);
+    sdk::DebugOverlay::SetQualityLevelProvider([] {
+        const QualitySystem* quality = Get();
+        return quality ? quality->CurrentQualityLevel() : -1;
+    });
 }
 
 void QualitySystem::UpdateRenderScale() {
@@ -80,6 +85,7 @@ void QualitySystem::UpdateRenderScale() {
 void QualitySystem::OnDisable() {
     SystemBase::OnDisable();
     available = false;
+    sdk::DebugOverlay::SetQualityLevelProvider(nullptr);
     if (pipelineAssetModifier) pipelineAssetModifier->RenderScale(1.0f);
 }
 

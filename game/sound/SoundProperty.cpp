@@ -6,6 +6,7 @@ namespace Game::Sound {
 
 void SoundProperty::Visit(engine::FieldVisitor& visitor) {
     visitor.Field("index", index);
+    visitor.Field("clip", clip);
     visitor.Field("volume", volume);
     visitor.Field("fadeInTime", fadeInTime);
     visitor.Field("fadeOutTime", fadeOutTime);

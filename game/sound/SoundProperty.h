@@ -27,8 +27,7 @@ public:
     bool CanDuplicate() const { return canDuplicate; }
     bool IsLoop() const { return isLoop; }
 
-    // The serialised fields in order. The clip is an asset reference that the asset loader resolves
-    // by path; it is not one of the visitor's value kinds.
+    // The serialised fields in order; the clip by its asset path ("Assets/Game/Sound/splash.wav").
     void Visit(engine::FieldVisitor& visitor);
 };
 

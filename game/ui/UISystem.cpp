@@ -1,13 +1,14 @@
 #include "game/ui/UISystem.h"
 
+#include "game/core/AssetPathUtility.h"
 #include "game/core/Framework.h"
 #include "game/core/GameLogicException.h"
+#include "game/core/Log.h"
 #include "game/entity/OnFormClosedEventArgs.h"
 #include "game/entity/OnFormOpenedEventArgs.h"
 #include "game/ui/GameUIFormLogic.h"
 #include "game/ui/OpenFormData.h"
 #include "game/ui/UIConfig.h"
-#include "game/ui/UIFormAssetPath.h"
 #include "platform/app/EventComponent.h"
 #include "platform/app/OpenUIFormFailureEventArgs.h"
 #include "platform/app/OpenUIFormSuccessEventArgs.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/task/NextFrameAwaiter.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 
@@ -44,6 +46,22 @@ void UISystem::OnCreated() {
 
 void UISystem::OnDisable() {
     System::OnDisable();
+    // Opens still under way will not be answered here any more: the framework drops them (or
+    // closes what it already opened for them) and their records go back to the pool.
+    fw::UIComponent* ui = Framework::UiComponent();
+    for (auto& entry : openingRequests) {
+        const int serialId = entry.second.serialId;
+        if (ui && serialId >= 0 && (ui->IsLoadingUIForm(serialId) || ui->HasUIForm(serialId))) {
+            try {
+                ui->CloseUIForm(serialId);
+            } catch (const std::exception& error) {
+                Log::Error(std::string("UISystem: dropping an open failed: ") + error.what());
+            }
+        }
+        fw::ReferencePool::Release(entry.second.data);
+    }
+    openingRequests.clear();
+    openingFormTypeSet.clear();
     if (!subscribed) return;
     subscribed = false;
     if (auto* events = Framework::EventComponent()) {
@@ -76,21 +94,37 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, const fw::Use
     data->openUserData = userData;
     data->onComplete = std::move(onOpenComplete);
     data->onFailure = std::move(onFailure);
+    openingRequests[formType] = OpeningRequest{-1, data};
     try {
-        ui->OpenUIForm(UIFormAssetPath(assetName), std::to_string(depth), 2, false, fw::UserData(data));
+        openingRequests[formType].serialId =
+            ui->OpenUIForm(AssetPathUtility::GetUIFormAssetPath(assetName), std::to_string(depth), 2, false,
+                           fw::UserData(data));
     } catch (...) {
         // The framework refused the request (no such group, no loader): nothing is under way.
         openingFormTypeSet.erase(formType);
+        openingRequests.erase(formType);
         fw::ReferencePool::Release(data);
         throw;
     }
 }
 
+OpenFormData* UISystem::TakeRequest(const fw::UserData& userData) {
+    auto* const* found = std::any_cast<OpenFormData*>(&userData);
+    if (!found || !*found) return nullptr;
+    // Only a request of this system that is still under way: after a shutdown its records went
+    // back to the pool, and an answer that arrives later must not touch them again.
+    for (auto it = openingRequests.begin(); it != openingRequests.end(); ++it) {
+        if (it->second.data != *found) continue;
+        openingRequests.erase(it);
+        return *found;
+    }
+    return nullptr;
+}
+
 void UISystem::OnOpenUiFormSuccess(const void* /*sender*/, fw::GameEventArgs& e) {
     auto& success = static_cast<fw::OpenUIFormSuccessEventArgs&>(e);
-    auto* const* found = std::any_cast<OpenFormData*>(&success.userData);
-    if (!found || !*found) return;
-    OpenFormData* data = *found;
+    OpenFormData* data = TakeRequest(success.userData);
+    if (!data) return;
     ReleaseOnExit release{data};
     const int formType = data->formType;
     openingFormTypeSet.erase(formType);
@@ -118,9 +152,8 @@ void UISystem::OnOpenUiFormSuccess(const void* /*sender*/, fw::GameEventArgs& e)
 
 void UISystem::OnOpenUiFormFailure(const void* /*sender*/, fw::GameEventArgs& e) {
     auto& failure = static_cast<fw::OpenUIFormFailureEventArgs&>(e);
-    auto* const* found = std::any_cast<OpenFormData*>(&failure.userData);
-    if (!found || !*found) return;
-    OpenFormData* data = *found;
+    OpenFormData* data = TakeRequest(failure.userData);
+    if (!data) return;
     ReleaseOnExit release{data};
     openingFormTypeSet.erase(data->formType);
     if (data->onFailure) data->onFailure(failure.errorMessage);
@@ -131,6 +164,8 @@ void UISystem::CloseForm(int formType) {
 
     if (auto it = openedUiFormDic.find(formType); it != openedUiFormDic.end()) {
         GameUIFormLogic* logic = it->second;
+        // Out of the map before the form's close step runs, so a close step that closes its own
+        // form again finds nothing to close.
         openedUiFormDic.erase(it);
         if (auto* ui = Framework::UiComponent(); ui && logic->Form() && logic->Form()->Group())
             ui->CloseUIForm(logic->Form());
@@ -200,6 +235,10 @@ engine::Camera* UISystem::UICamera() const { return uiCamera.get(); }
 
 void UISystem::SetUICamera(engine::Camera* camera) {
     uiCamera = camera;
+    // Forms already open face the new camera too (later ones take it at their init).
+    for (const auto& entry : openedUiFormDic) {
+        if (ui::Canvas* canvas = entry.second->Canvas()) canvas->SetWorldCamera(camera);
+    }
     SortOpenedFormZPosition();
 }
 

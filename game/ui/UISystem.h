@@ -23,6 +23,7 @@ class GameEventArgs;
 namespace Game::UI {
 
 class GameUIFormLogic;
+class OpenFormData;
 
 // The game's form manager over the framework's UI manager: opens and closes forms by form type,
 // refuses a second open of a form that is open or opening, tracks which forms are opening and which
@@ -55,8 +56,8 @@ public:
         return dynamic_cast<T*>(GetForm(formType));
     }
 
-    // The camera the forms' canvases face (the UI camera, set by whoever makes it). Forms opened
-    // later take it as their canvas's camera; without one the canvases are not spread in depth.
+    // The camera the forms' canvases face (the UI camera, set by whoever makes it): every open and
+    // later form takes it as its canvas's camera. Without one the canvases are not spread in depth.
     engine::Camera* UICamera() const;
     void SetUICamera(engine::Camera* camera);
 
@@ -82,8 +83,18 @@ private:
     static task::Task<> OpenSameFormAgainAsync(int formType, OpenCallback openedCallback,
                                                fw::UserData userData);
     void SortOpenedFormZPosition();
+    // The request of an answer from the framework, taken out of the ones under way; null for user
+    // data that is not a request of this system.
+    OpenFormData* TakeRequest(const fw::UserData& userData);
 
     std::unordered_set<int> openingFormTypeSet;
+    // The open request and the framework's serial number of each form type in openingFormTypeSet,
+    // so a shutdown can drop them and give their records back.
+    struct OpeningRequest {
+        int serialId;
+        OpenFormData* data;
+    };
+    std::unordered_map<int, OpeningRequest> openingRequests;
     std::unordered_map<int, GameUIFormLogic*> openedUiFormDic;
     std::deque<WaitingOpenFormInfo> waitingOpenFormInfoQueue;
     std::vector<GameUIFormLogic*> cacheFormList;

@@ -77,7 +77,7 @@ void ResourceComponent::Answer(Request& r) {
     std::string message;
     asset::LoadedAsset loaded;
     try {
-        if (!asset::AssetFile::Exists(r.assetName)) {
+        if (!asset::AssetDatabase::IsLoaded(r.assetName) && !asset::AssetFile::Exists(r.assetName)) {
             status = LoadResourceStatus::NotExist;
             message = asset::AssetPath::IsValid(r.assetName) ? "no such asset file" : "not an asset path";
         } else {

@@ -1,6 +1,8 @@
 #include "platform/audio/AudioClipLoader.h"
 
 #include "platform/asset/AssetDatabase.h"
+#include "platform/asset/TypeRegistry.h"
+#include "platform/engine/AudioSource.h"
 
 #include <SDL.h>
 
@@ -144,11 +146,16 @@ void RegisterAssetLoaders() {
         try {
             return LoadClip({data, c.bytes.size()}, c.path);
         } catch (const AudioLoadError& e) {
-            throw asset::AssetError(c.Where(), e.what());
+            // The decoder's message starts with the name it was given; the asset error adds the file.
+            std::string problem = e.what();
+            const std::string prefix = std::string(c.path) + ": ";
+            if (problem.rfind(prefix, 0) == 0) problem.erase(0, prefix.size());
+            throw asset::AssetError(c.Where(), problem);
         }
     };
     asset::AssetDatabase::RegisterLoader<const engine::AudioClip>(".wav", load);
     asset::AssetDatabase::RegisterLoader<const engine::AudioClip>(".ogg", load);
+    asset::TypeRegistry::RegisterComponent<engine::AudioSource>("AudioSource");
 }
 
 } // namespace audio

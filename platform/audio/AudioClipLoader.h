@@ -26,7 +26,8 @@ engine::AudioClipPtr LoadClip(std::span<const std::uint8_t> bytes, std::string_v
 engine::AudioClipPtr LoadClipFile(const std::string& path);
 
 // Registers ".wav" and ".ogg" with the asset database, so clips load by asset path like any other
-// asset (and the asset validator checks every sound file).
+// asset (and the asset validator checks every sound file; a broken one is an asset::AssetError
+// naming the file and the fault), and "AudioSource" as a component type of scenes and templates.
 void RegisterAssetLoaders();
 
 } // namespace audio

@@ -6,6 +6,7 @@
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Texture.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/detail/GlProgram.h"
 
 #include <GLES3/gl3.h>
 
@@ -69,21 +70,6 @@ struct GlTarget final : engine::GpuCache {
     ~GlTarget() override { Destroy(); }
 };
 
-GLuint Compile(GLenum type, const char* source, const char* name) {
-    const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("shader ") + name + " does not compile: " + log);
-    }
-    return s;
-}
-
 struct Program {
     GLuint id = 0;
     GLint model = -1, viewProj = -1, normalMat = -1, uvST = -1, lightVP = -1, normalBias = -1;
@@ -94,20 +80,7 @@ struct Program {
     GLint invViewProj = -1, top = -1, horizon = -1, bottom = -1, toneMap = -1;
 
     void Build(const char* vs, const char* fs, const char* name) {
-        const GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
-        id = glCreateProgram();
-        glAttachShader(id, v);
-        glAttachShader(id, f);
-        glLinkProgram(id);
-        glDeleteShader(v);
-        glDeleteShader(f);
-        GLint ok = 0;
-        glGetProgramiv(id, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[2048];
-            glGetProgramInfoLog(id, sizeof log, nullptr, log);
-            throw std::runtime_error(std::string("program ") + name + " does not link: " + log);
-        }
+        id = detail::BuildProgram(vs, fs, name);
         const auto at = [this](const char* u) { return glGetUniformLocation(id, u); };
         model = at("uModel");
         viewProj = at("uViewProj");
@@ -844,5 +817,9 @@ bool GlBackend::ReadTexture(const engine::RenderTexture& texture, std::vector<ma
 }
 
 void GlBackend::Finish() { glFinish(); }
+
+unsigned GlBackend::screenFramebuffer() const { return impl_->ScreenFbo(); }
+int GlBackend::screenWidth() const { return impl_->frame.screenWidth; }
+int GlBackend::screenHeight() const { return impl_->frame.screenHeight; }
 
 } // namespace render

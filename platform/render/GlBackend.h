@@ -37,6 +37,11 @@ public:
     bool ReadTexture(const engine::RenderTexture& texture, std::vector<math::Color32>& pixels) override;
     // Waits until the GPU has finished the frame (benchmarks time whole frames with it).
     void Finish();
+    // The framebuffer that stands for the screen (0, or the offscreen one headless) and its size in
+    // the last frame: overlays drawn after EndFrame go there.
+    unsigned screenFramebuffer() const;
+    int screenWidth() const;
+    int screenHeight() const;
 
 private:
     struct Impl;

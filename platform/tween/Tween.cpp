@@ -498,6 +498,13 @@ void KillCore(Core& c, bool complete) {
     }
     c.killed = true;
     c.playing = false;
+    // What a killed sequence holds goes with it: no later kill by target or id finds it again.
+    for (Core::Item& item : c.items)
+        if (item.child != kNone)
+            if (Core* child = detail::Lookup(item.child, item.childGeneration)) {
+                child->killed = true;
+                child->playing = false;
+            }
     Fire(c.onKill);
 }
 

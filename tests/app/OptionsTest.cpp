@@ -28,15 +28,17 @@ TEST(Options, DefaultsWithoutArguments) {
     const Parsed p = Parse({});
     ASSERT_EQ(p.result, Result::Ok) << p.message;
     EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.debug);
     EXPECT_DOUBLE_EQ(p.options.seconds, 5.0);
     EXPECT_EQ(p.options.fps, 60);
     EXPECT_EQ(p.options.Frames(), 300);
 }
 
 TEST(Options, AcceptsWholeValuesInBothSpellings) {
-    const Parsed p = Parse({"--headless", "--seconds", "2.5", "--fps=30"});
+    const Parsed p = Parse({"--headless", "--seconds", "2.5", "--fps=30", "--debug"});
     ASSERT_EQ(p.result, Result::Ok) << p.message;
     EXPECT_TRUE(p.options.headless);
+    EXPECT_TRUE(p.options.debug);
     EXPECT_DOUBLE_EQ(p.options.seconds, 2.5);
     EXPECT_EQ(p.options.fps, 30);
     EXPECT_EQ(p.options.Frames(), 75);
@@ -104,7 +106,7 @@ TEST(Options, LowestFrameRateIsNotClamped) {
 TEST(Options, HelpListsEveryOption) {
     const Parsed p = Parse({"--fps", "30", "--help"});
     ASSERT_EQ(p.result, Result::Help);
-    for (const char* name : {"--headless", "--seconds", "--fps", "--data-dir"})
+    for (const char* name : {"--headless", "--debug", "--seconds", "--fps", "--data-dir"})
         EXPECT_NE(p.message.find(name), std::string::npos) << name;
 }
 

@@ -9,6 +9,8 @@
 #include "platform/asset/AssetPath.h"
 #include "platform/asset/TypeRegistry.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Material.h"
+#include "platform/ui/Image.h"
 #include "tests/game/ui/UIFixture.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,10 @@ TEST_F(FormEndToEndTest, AFormTemplateFileOpensClosesAndOpensAgain) {
 
     auto open = UIUtility::OpenFormAsync<EndToEndForm>(EndToEndForm::UniqueId());
     RunFrame(); // the resource component answers; the framework queues its success event
+    // Instanced and in its group, but hidden until its open step runs.
+    ASSERT_EQ(ui->GetUIGroup("3")->UIFormCount(), 1);
+    EXPECT_FALSE(ui->GetUIGroup("3")->CurrentUIForm()->gameObject()->activeSelf());
+    EXPECT_EQ(journal, std::vector<std::string>{"badge.init"});
     RunFrame(); // the event is delivered and the form opens; the awaiting caller sees it
     ASSERT_TRUE(open.IsCompletedSuccessfully());
     EndToEndForm* form = open.Result();
@@ -142,6 +148,33 @@ TEST_F(FormEndToEndTest, AMissingOrBrokenTemplateFileFailsTheAwaitingCallerNamin
         EXPECT_NE(std::string(error.what()).find("title"), std::string::npos) << error.what();
     }
     EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(EndToEndForm::UniqueId()));
+}
+
+TEST_F(FormEndToEndTest, GrayMaterialLoadsFromTheGameFolderAndGraysGraphicsOnlyOnceLoaded) {
+    auto* icon = engine::GameObject::Create("Icon", launch)->AddComponent<ui::Image>();
+    // Missing: the load ends, nothing is grayed.
+    auto missing = UIUtility::LoadGrayMaterialAsync();
+    RunFrame();
+    RunFrame();
+    ASSERT_TRUE(missing.IsCompletedSuccessfully());
+    UIUtility::SetGray(icon, true);
+    EXPECT_EQ(icon->material(), nullptr);
+
+    if (asset::AssetDatabase::HasLoader(".mat"))
+        GTEST_SKIP() << "the renderer's material format is tested there";
+    asset::AssetDatabase::RegisterLoader<engine::Material>(
+        ".mat", [](const asset::LoadContext&) { return std::make_shared<engine::Material>("UIGray"); });
+    std::filesystem::create_directories(root / "Game/Shader");
+    Write("Game/Shader/UIGray.mat", "{}");
+    auto loaded = UIUtility::LoadGrayMaterialAsync();
+    RunFrame();
+    RunFrame();
+    ASSERT_TRUE(loaded.IsCompletedSuccessfully());
+    ASSERT_NE(UIUtility::GrayMaterial(), nullptr);
+    UIUtility::SetGray(icon, true);
+    EXPECT_EQ(icon->material(), UIUtility::GrayMaterial());
+    UIUtility::SetGray(icon, false);
+    EXPECT_EQ(icon->material(), nullptr);
 }
 
 } // namespace

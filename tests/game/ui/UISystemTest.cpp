@@ -1,3 +1,4 @@
+#include "game/core/AssetPathUtility.h"
 #include "game/core/GameLogicException.h"
 #include "game/entity/OnFormClosedEventArgs.h"
 #include "game/entity/OnFormOpenedEventArgs.h"
@@ -182,6 +183,18 @@ TEST_F(UISystemTest, OpenStepRunsAfterRegistrationThenCallbackThenOpenedEvent) {
               std::vector<std::string>{"opened " + std::to_string(HomeForm::UniqueId()) + " with form"});
 }
 
+TEST_F(UISystemTest, TheGameVariantCanSupplyItsOwnFormTemplate) {
+    struct VariantA final : Game::IVariantAssetPathResolver {
+        std::string GetAssetPath(std::string_view relativePath) const override {
+            return "Assets/Game/Variants/A/" + std::string(relativePath);
+        }
+    } variant;
+    Game::AssetPathUtility::SetVariantResolver(&variant);
+    UIUtility::OpenForm(CoinForm::UniqueId());
+    Game::AssetPathUtility::SetVariantResolver(nullptr);
+    EXPECT_EQ(loader.requested, std::vector<std::string>{"Assets/Game/Variants/A/UI/Form/CoinForm.prefab"});
+}
+
 TEST_F(UISystemTest, DuplicateAndUnknownOpensRaiseTheirMessagesAndChangeNothing) {
     UIUtility::OpenForm(HomeForm::UniqueId());
     EXPECT_EQ(ErrorOf([] { UIUtility::OpenForm(HomeForm::UniqueId()); }), "重复打开UI界面： HomeForm");
@@ -300,7 +313,6 @@ TEST_F(UISystemTest, SortingOrderComesFromGroupAndDepthAndReachesEveryElement) {
 TEST_F(UISystemTest, OpenFormsCanvasesAreSpreadBetweenTheUICameraAndItsFarPlane) {
     auto* camera = engine::GameObject::Create("UICamera", launch)->AddComponent<engine::Camera>();
     camera->farClipPlane = 1001.0f;
-    system->SetUICamera(camera);
     const std::vector<std::pair<std::string, int>> forms = {{"GuideForm", GuideForm::UniqueId()},
                                                             {"CoinForm", CoinForm::UniqueId()},
                                                             {"HomeForm", HomeForm::UniqueId()},
@@ -314,6 +326,9 @@ TEST_F(UISystemTest, OpenFormsCanvasesAreSpreadBetweenTheUICameraAndItsFarPlane)
     UIUtility::OpenForm(GuideForm::UniqueId());
     Arrive();
     ASSERT_NE(UIUtility::GetForm(GuideForm::UniqueId())->Canvas(), nullptr);
+    // Without a UI camera nothing is placed; a camera set later reaches the open form.
+    EXPECT_EQ(UIUtility::GetForm(GuideForm::UniqueId())->Canvas()->worldCamera(), nullptr);
+    system->SetUICamera(camera);
     EXPECT_EQ(UIUtility::GetForm(GuideForm::UniqueId())->Canvas()->worldCamera(), camera);
     EXPECT_FLOAT_EQ(distance(GuideForm::UniqueId()), 1000.0f);
 
@@ -391,6 +406,18 @@ TEST_F(UISystemTest, AFailedOpenReachesItsAwaitingCallerAsAFailure) {
     EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(BrokenForm::UniqueId()));
     EXPECT_EQ(ui->GetUIGroup("3")->UIFormCount(), 0);
     EXPECT_NO_THROW(UIUtility::OpenForm(BrokenForm::UniqueId()));
+}
+
+TEST_F(UISystemTest, RemovingTheFormManagerDropsTheOpensUnderWay) {
+    UIUtility::OpenForm(HomeForm::UniqueId());
+    ASSERT_TRUE(ui->IsLoadingUIForm("Assets/Game/UI/Form/HomeForm.prefab"));
+    system->RemoveSelf();
+    RunFrame();
+    EXPECT_FALSE(ui->IsLoadingUIForm("Assets/Game/UI/Form/HomeForm.prefab"));
+    loader.Finish(); // the late answer opens nothing (and the request went back to its pool)
+    RunFrame();
+    EXPECT_EQ(ui->GetUIGroup("3")->UIFormCount(), 0);
+    EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(UISystemTest, WithoutAFormManagerEverythingIsAQuietNoOp) {

@@ -125,6 +125,9 @@ TEST_F(Sequences, KillsReachTheWholeSequenceOrOnlyTheTweensOfATarget) {
     EXPECT_EQ(Tweens::Kill("Both", true), 1);
     EXPECT_FLOAT_EQ(x->transform()->position().x, 0.0f);
     EXPECT_FLOAT_EQ(y->transform()->position().x, 0.0f);
+    // What the killed sequence held is gone with it.
+    EXPECT_FALSE(Tweens::IsTweening(x->transform()));
+    EXPECT_EQ(Tweens::Kill(y->transform()), 0);
 }
 
 TEST_F(Sequences, AStartedSequenceRefusesNewContent) {
