@@ -4,7 +4,6 @@
 // camera-facing quads). Reports draw calls and heap allocations per frame; ours must be 0 once
 // the scene has been drawn once (the GL driver's own are counted in the GL case too).
 
-#include "app/showcase/ShowcaseScene.h"
 #include "bench/common/MeasureAllocations.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/SceneAsset.h"
@@ -74,46 +73,6 @@ void BM_DemoSceneFrameGl(benchmark::State& state) {
     render::RenderPipelineAsset::SetActive(nullptr);
 }
 BENCHMARK(BM_DemoSceneFrameGl)
-    ->ArgNames({"shadows", "hdr"})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Unit(benchmark::kMillisecond);
-
-// The showcase after two seconds of play (car, particles, trails, two virtual cameras): the same
-// frame drawn again and again, so only the renderer is timed.
-void BM_ShowcaseFrameGl(benchmark::State& state) {
-    std::string error;
-    auto context = render::HeadlessContext::TryCreate(error);
-    if (!context) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
-    engine::Runtime::Reset();
-    engine::Screen::SetSize(540, 960);
-    render::RenderPipelineAsset asset;
-    asset.supportsMainLightShadows = state.range(0) != 0;
-    asset.supportsHDR = state.range(1) != 0;
-    render::RenderPipelineAsset::SetActive(&asset);
-    engine::Scene* scene = engine::Scene::Create("Showcase");
-    app::BuildShowcase(*scene);
-    {
-        render::GlBackend backend(true);
-        render::RenderSystem system(backend);
-        system.Install();
-        engine::PlayerLoop::RunFrames(120, 1.0f / 60.0f);
-        backend.Finish();
-        bench::MeasureAllocations(state, "allocs_per_frame", [&] {
-            system.Render();
-            backend.Finish();
-        });
-        Report(state, system);
-        engine::Runtime::Reset();
-    }
-    render::RenderPipelineAsset::SetActive(nullptr);
-}
-BENCHMARK(BM_ShowcaseFrameGl)
     ->ArgNames({"shadows", "hdr"})
     ->Args({1, 1})
     ->Args({0, 1})
