@@ -325,6 +325,16 @@ TEST_F(EventSystemTest, ButtonTintsItsGraphicByState) {
     EXPECT_EQ(graphic->tint(), button->colors.disabledColor);
     Tap(540, 960);
     EXPECT_EQ(clicks, 1);
+
+    // A canvas group switching interaction off shows on the next frame without any touch.
+    button->SetInteractable(true);
+    auto* group = canvas->gameObject()->AddComponent<ui::CanvasGroup>();
+    group->interactable = false;
+    engine::PlayerLoop::RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(graphic->tint(), button->colors.disabledColor);
+    group->interactable = true;
+    engine::PlayerLoop::RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(graphic->tint(), button->colors.normalColor);
 }
 
 } // namespace
