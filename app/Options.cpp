@@ -7,7 +7,7 @@
 
 namespace app {
 
-long Options::Frames() const { return std::lround(seconds * fps); }
+long Options::Frames() const { return frames > 0 ? frames : std::lround(seconds * fps); }
 
 OptionParser::Result ParseOptions(int argc, const char* const* argv, Options& out, std::string& message) {
     // The frame clock clamps a frame to Time::maximumDeltaTime(); any slower rate would lose time.
@@ -20,7 +20,17 @@ OptionParser::Result ParseOptions(int argc, const char* const* argv, Options& ou
         .Integer("--fps", out.fps, minFps, 1000, "N", "frames per simulated second (default 60)")
         .Text("--data-dir", out.dataDir, "PATH",
               "folder for the save and analytics files (default $GEARRUSH_DATA_DIR, else the user's data "
-              "folder)");
+              "folder)")
+        .Text("--scene", out.scene, "NAME", "play Assets/Game/Scene/NAME.scene instead of the launch flow")
+        .Integer("--frames", out.frames, 1L, 10000000L, "N",
+                 "frames to play (default: --seconds x --fps headless)")
+        .Text("--screenshot", out.screenshot, "FILE", "write a PNG of the last frame")
+        .Text("--input", out.input, "FILE",
+              "scripted pointer input: lines of '<frame> down|up|move <id> <x> <y>'")
+        .Integer("--width", out.width, 16, 8192, "W",
+                 "window or headless screen width in pixels (default 540)")
+        .Integer("--height", out.height, 16, 8192, "H",
+                 "window or headless screen height in pixels (default 960)");
 
     const OptionParser::Result result = parser.Parse(argc, argv);
     if (result == OptionParser::Result::Help) {

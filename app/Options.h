@@ -16,8 +16,19 @@ struct Options {
     // Where the save and the analytics files go; empty: $GEARRUSH_DATA_DIR, else the user's data
     // folder. Tests, headless runs and CI point it at a scratch folder.
     std::string dataDir;
+    // A scene to play instead of the launch flow: "Assets/Game/Scene/<scene>.scene".
+    std::string scene;
+    // Frames to play (0: seconds × fps headless, until the window closes otherwise).
+    long frames = 0;
+    // A PNG of the last frame is written here at the end of the run.
+    std::string screenshot;
+    // Scripted pointer input for a headless run (engine::ScriptedInput's text form).
+    std::string input;
+    int width = 540;  // window or headless screen (pixels)
+    int height = 960; // (pixels)
 
-    // Frames a headless run simulates: seconds × fps, rounded to the nearest frame.
+    // Frames a headless run simulates: `frames` when given, else seconds × fps rounded to the
+    // nearest frame.
     long Frames() const;
 };
 

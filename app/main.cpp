@@ -1,20 +1,39 @@
-// The game binary. With a display it will open the window; headless (no DISPLAY / WAYLAND_DISPLAY,
-// or --headless) it runs the frame loop on a fixed clock and prints what ran.
+// The game binary. With a display it opens the portrait window; headless (no DISPLAY /
+// WAYLAND_DISPLAY, or --headless) the same renderer draws off-screen on a fixed frame clock.
 //
-//   gearrush [--headless] [--debug] [--seconds S] [--fps N] [--data-dir PATH]   (--help lists the options;
-//   app/Options.cpp holds them)
+//   gearrush [--headless] [--scene NAME] [--frames N] [--screenshot FILE] [--input FILE]
+//            [--seconds S] [--fps N] [--width W] [--height H] [--data-dir PATH] [--debug]
+//   (--help lists the options; app/Options.cpp holds them)
 
 #include "app/Options.h"
+#include "app/SceneRunner.h"
+#include "app/showcase/ShowcaseScene.h"
+#include "platform/asset/AssetDatabase.h"
+#include "platform/asset/AssetError.h"
+#include "platform/asset/SceneAsset.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/HeadlessContext.h"
+#include "platform/render/ImageFile.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/render/RenderPipelineAsset.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/UIRenderFeature.h"
+#include "platform/render/Window.h"
 #include "platform/sdk/DebugOverlay.h"
 #include "platform/task/Scheduler.h"
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -27,6 +46,15 @@ public:
     void Update() override { ++updates; }
     void FixedUpdate() override { ++fixedUpdates; }
 };
+
+bool ReadText(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
 
 } // namespace
 
@@ -45,12 +73,52 @@ int main(int argc, char** argv) {
     }
     // Before anything asks for it: the save and the analytics files go there.
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland)) options.headless = true;
-    if (!options.headless) {
-        std::printf("gearrush: the window is not built yet; running headless\n");
+    if (!render::Window::DisplayAvailable()) options.headless = true;
+    if (!options.scene.empty() && !app::IsPlainSceneName(options.scene)) {
+        std::fprintf(stderr,
+                     "gearrush: --scene wants a plain scene name (letters, digits, _ and -), got \"%s\"\n",
+                     options.scene.c_str());
+        return 2;
     }
+
+    engine::ScriptedInput script;
+    if (!options.input.empty()) {
+        std::string text;
+        if (!ReadText(options.input, text)) {
+            std::fprintf(stderr, "gearrush: cannot read the input script %s\n", options.input.c_str());
+            return 2;
+        }
+        try {
+            script = engine::ScriptedInput::Parse(text);
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "gearrush: %s: %s\n", options.input.c_str(), e.what());
+            return 2;
+        }
+    }
+
+    // The GL context first (window or off-screen), then the renderer on it.
+    std::unique_ptr<render::Window> window;
+    std::unique_ptr<render::HeadlessContext> headless;
+    engine::Screen::SetSize(options.width, options.height);
+    try {
+        if (options.headless)
+            headless = std::make_unique<render::HeadlessContext>();
+        else
+            window = std::make_unique<render::Window>("GearRush", options.width, options.height);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "gearrush: %s\n", e.what());
+        return 1;
+    }
+    auto backend = std::make_unique<render::GlBackend>(options.headless);
+    auto renderer = std::make_unique<render::RenderSystem>(*backend);
+    renderer->Install();
+    engine::Input::Install();
+    if (!options.input.empty()) engine::Input::SetSource(&script);
+    render::RegisterAssetTypes();
+    app::RegisterShowcaseTypes();
+    app::RegisterSceneTypes();
+    // Canvases draw after the scene's transparent objects.
+    render::UIRenderFeature::AddTo(render::RenderPipelineAsset::active());
 
     // Task resumptions hook into the loop before the first frame, so tasks started by the first
     // frame's code already resume in it.
@@ -59,19 +127,70 @@ int main(int argc, char** argv) {
     sdk::DebugOverlay::Install();
     engine::Scene::Create("Launch");
     auto* probe = engine::GameObject::Create("FrameProbe")->AddComponent<FrameProbe>();
+    if (options.scene == "Showcase") {
+        // Built in code: it shows the pieces working before the race's scene files exist.
+        engine::Scene* target = engine::Scene::Create("Showcase");
+        app::BuildShowcase(*target);
+    } else if (!options.scene.empty()) {
+        const std::string path = "Assets/Game/Scene/" + options.scene + ".scene";
+        try {
+            auto scene = asset::AssetDatabase::Load<asset::SceneAsset>(path);
+            if (!scene) throw asset::AssetError({path, {}, {}}, "not a scene");
+            engine::Scene* target = engine::Scene::Create(options.scene);
+            engine::Scene::SetActive(target);
+            scene->Build(*target);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gearrush: scene %s: %s\n", options.scene.c_str(), e.what());
+            return 1;
+        }
+    }
 
-    const float frame = 1.0f / static_cast<float>(options.fps);
-    const long frames = options.Frames();
-    for (long i = 0; i < frames && !engine::Application::isQuitRequested(); ++i)
-        engine::PlayerLoop::RunFrame(frame);
+    // Headless: a fixed clock, so a run is the same every time. Windowed: the measured frame time,
+    // until the window closes or the frames asked for have been played.
+    const float fixedFrame = 1.0f / static_cast<float>(options.fps);
+    const long frames = options.headless || options.frames > 0 ? options.Frames() : -1;
+    auto last = std::chrono::steady_clock::now();
+    std::vector<math::Color32> pixels;
+    int shotWidth = 0, shotHeight = 0;
+    for (long i = 0; (frames < 0 || i < frames) && !engine::Application::isQuitRequested(); ++i) {
+        float dt = fixedFrame;
+        if (window) {
+            window->PollEvents();
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        engine::PlayerLoop::RunFrame(dt);
+        // Read the picture before it is swapped away.
+        const bool lastFrame = frames > 0 && i == frames - 1;
+        if (!options.screenshot.empty() && (lastFrame || engine::Application::isQuitRequested()))
+            backend->ReadScreen(pixels, shotWidth, shotHeight);
+        if (window) window->Swap();
+    }
+    if (!options.screenshot.empty()) {
+        if (pixels.empty()) backend->ReadScreen(pixels, shotWidth, shotHeight);
+        try {
+            render::WritePng(options.screenshot, pixels, shotWidth, shotHeight);
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "gearrush: %s\n", e.what());
+            return 1;
+        }
+    }
 
-    std::printf("gearrush headless: %ld frames, %.2f s simulated, %d updates, %d fixed steps\n",
-                static_cast<long>(engine::Time::frameCount()), engine::Time::timeAsDouble(), probe->updates,
-                probe->fixedUpdates);
+    const auto& stats = renderer->stats();
+    std::printf(
+        "gearrush %s: %ld frames, %.2f s simulated, %d updates, %d fixed steps, %d draw calls in the last "
+        "frame (%s)\n",
+        options.headless ? "headless" : "window", static_cast<long>(engine::Time::frameCount()),
+        engine::Time::timeAsDouble(), probe->updates, probe->fixedUpdates, stats.drawCalls,
+        backend->description().c_str());
+    if (!options.screenshot.empty()) std::printf("gearrush: wrote %s\n", options.screenshot.c_str());
 
     // Quitting: behaviours hear OnApplicationQuit, then every scene is torn down (OnDisable,
-    // OnDestroy) and parked tasks are dropped.
+    // OnDestroy) and parked tasks are dropped; the renderer goes before its GL context.
     engine::Application::NotifyQuitting();
     engine::Runtime::Reset();
+    renderer.reset();
+    backend.reset();
     return 0;
 }

@@ -51,6 +51,11 @@ function(gr_add_modules kind prefix)
 endfunction()
 
 set(GR_WARNINGS -Wall -Wextra -Wpedantic)
+# GCC 12 at -O2 and above reports overlapping copies inside libstdc++'s std::string assignments that
+# cannot happen (GCC bug 105329); debug builds keep the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND GR_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
 if(DEFINED ENV{CI})
   list(APPEND GR_WARNINGS -Werror)
 endif()
@@ -70,6 +75,7 @@ function(gr_test name)
   target_compile_options(${name} PRIVATE ${GR_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Tests keep their user data in the build tree: no test ever touches a player's own save.
+  set_property(GLOBAL APPEND PROPERTY GR_TEST_BINARIES $<TARGET_FILE:${name}>)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "GR_ASSETS=${PROJECT_SOURCE_DIR}/assets"
                        ENVIRONMENT_MODIFICATION "GEARRUSH_DATA_DIR=set:${PROJECT_BINARY_DIR}/test-data")
@@ -82,4 +88,12 @@ function(gr_bench name)
   target_compile_options(${name} PRIVATE ${GR_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+
+# Writes build/<preset>/test-binaries.txt, one GoogleTest binary a line, for runs outside ctest
+# (.ci/run runs each whole binary repeated and shuffled). Called once, after every gr_test.
+function(gr_write_test_binary_list)
+  get_property(binaries GLOBAL PROPERTY GR_TEST_BINARIES)
+  list(JOIN binaries "\n" lines)
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/test-binaries.txt CONTENT "${lines}\n")
 endfunction()

@@ -11,6 +11,7 @@
 #include "game/variant/GameVariantSystem.h"
 #include "platform/asset/TypeRegistry.h"
 #include "platform/physics/Rigidbody.h" // the controller's copy, made by the registered factory
+#include "platform/render/RenderAssets.h"
 
 namespace Game {
 
@@ -25,6 +26,8 @@ void RegisterAssetTypes() {
     GameVariant::RegisterAssetTypes();
     Report::RegisterAssetTypes();
     Sound::RegisterAssetTypes(); // the audio clip loaders too
+    // Meshes, materials, textures and the renderer's components of every scene.
+    render::RegisterAssetTypes();
 }
 
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "game/ui/UISystem.h"
 
+#include "game/core/AssetPathUtility.h"
 #include "game/core/Framework.h"
 #include "game/core/GameLogicException.h"
 #include "game/entity/OnFormClosedEventArgs.h"
@@ -7,7 +8,6 @@
 #include "game/ui/GameUIFormLogic.h"
 #include "game/ui/OpenFormData.h"
 #include "game/ui/UIConfig.h"
-#include "game/ui/UIFormAssetPath.h"
 #include "platform/app/EventComponent.h"
 #include "platform/app/OpenUIFormFailureEventArgs.h"
 #include "platform/app/OpenUIFormSuccessEventArgs.h"
@@ -17,6 +17,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/task/NextFrameAwaiter.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 
@@ -44,6 +45,11 @@ void UISystem::OnCreated() {
 
 void UISystem::OnDisable() {
     System::OnDisable();
+    // Nothing will answer these any more.
+    for (auto& [formType, data] : openingFormData)
+        fw::ReferencePool::Release(data);
+    openingFormData.clear();
+    openingFormTypeSet.clear();
     if (!subscribed) return;
     subscribed = false;
     if (auto* events = Framework::EventComponent()) {
@@ -76,11 +82,14 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, const fw::Use
     data->openUserData = userData;
     data->onComplete = std::move(onOpenComplete);
     data->onFailure = std::move(onFailure);
+    openingFormData[formType] = data;
     try {
-        ui->OpenUIForm(UIFormAssetPath(assetName), std::to_string(depth), 2, false, fw::UserData(data));
+        ui->OpenUIForm(AssetPathUtility::GetUIFormAssetPath(assetName), std::to_string(depth), 2, false,
+                       fw::UserData(data));
     } catch (...) {
         // The framework refused the request (no such group, no loader): nothing is under way.
         openingFormTypeSet.erase(formType);
+        openingFormData.erase(formType);
         fw::ReferencePool::Release(data);
         throw;
     }
@@ -94,6 +103,7 @@ void UISystem::OnOpenUiFormSuccess(const void* /*sender*/, fw::GameEventArgs& e)
     ReleaseOnExit release{data};
     const int formType = data->formType;
     openingFormTypeSet.erase(formType);
+    openingFormData.erase(formType);
 
     fw::UIForm* form = success.uiForm.get();
     auto* logic = form ? dynamic_cast<GameUIFormLogic*>(form->Logic()) : nullptr;
@@ -123,6 +133,7 @@ void UISystem::OnOpenUiFormFailure(const void* /*sender*/, fw::GameEventArgs& e)
     OpenFormData* data = *found;
     ReleaseOnExit release{data};
     openingFormTypeSet.erase(data->formType);
+    openingFormData.erase(data->formType);
     if (data->onFailure) data->onFailure(failure.errorMessage);
 }
 
@@ -131,6 +142,8 @@ void UISystem::CloseForm(int formType) {
 
     if (auto it = openedUiFormDic.find(formType); it != openedUiFormDic.end()) {
         GameUIFormLogic* logic = it->second;
+        // Out of the map before the form's close step runs, so a close step that closes its own
+        // form again finds nothing to close.
         openedUiFormDic.erase(it);
         if (auto* ui = Framework::UiComponent(); ui && logic->Form() && logic->Form()->Group())
             ui->CloseUIForm(logic->Form());
@@ -200,6 +213,10 @@ engine::Camera* UISystem::UICamera() const { return uiCamera.get(); }
 
 void UISystem::SetUICamera(engine::Camera* camera) {
     uiCamera = camera;
+    // Forms already open face the new camera too (later ones take it at their init).
+    for (const auto& entry : openedUiFormDic) {
+        if (ui::Canvas* canvas = entry.second->Canvas()) canvas->SetWorldCamera(camera);
+    }
     SortOpenedFormZPosition();
 }
 

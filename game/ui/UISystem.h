@@ -23,6 +23,7 @@ class GameEventArgs;
 namespace Game::UI {
 
 class GameUIFormLogic;
+class OpenFormData;
 
 // The game's form manager over the framework's UI manager: opens and closes forms by form type,
 // refuses a second open of a form that is open or opening, tracks which forms are opening and which
@@ -55,8 +56,8 @@ public:
         return dynamic_cast<T*>(GetForm(formType));
     }
 
-    // The camera the forms' canvases face (the UI camera, set by whoever makes it). Forms opened
-    // later take it as their canvas's camera; without one the canvases are not spread in depth.
+    // The camera the forms' canvases face (the UI camera, set by whoever makes it): every open and
+    // later form takes it as its canvas's camera. Without one the canvases are not spread in depth.
     engine::Camera* UICamera() const;
     void SetUICamera(engine::Camera* camera);
 
@@ -84,6 +85,9 @@ private:
     void SortOpenedFormZPosition();
 
     std::unordered_set<int> openingFormTypeSet;
+    // The request records of the forms still opening, so a system disabled before the framework
+    // answers hands them back to their pool.
+    std::unordered_map<int, OpenFormData*> openingFormData;
     std::unordered_map<int, GameUIFormLogic*> openedUiFormDic;
     std::deque<WaitingOpenFormInfo> waitingOpenFormInfoQueue;
     std::vector<GameUIFormLogic*> cacheFormList;

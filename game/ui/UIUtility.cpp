@@ -136,7 +136,15 @@ void UIUtility::RemoveAllEventListener(engine::GameObject* targetUiObject) {
 task::Task<> UIUtility::LoadGrayMaterialAsync() {
     std::shared_ptr<engine::Material> material =
         co_await ResourceUtility::LoadAssetAsync<engine::Material>("Shader/UIGray.mat", true);
-    if (material) grayMaterial = std::move(material);
+    if (!material) co_return;
+    UnloadGrayMaterial(); // a second load replaces the first
+    grayMaterial = std::move(material);
+}
+
+void UIUtility::UnloadGrayMaterial() {
+    if (!grayMaterial) return;
+    ResourceUtility::UnLoadAsset(grayMaterial);
+    grayMaterial.reset();
 }
 
 void UIUtility::SetGray(ui::Graphic* uiGraphic, bool isGray) {

@@ -87,6 +87,8 @@ public:
     static void SetGray(ui::Graphic* uiGraphic, bool isGray);
     static void SetGray(std::span<ui::Graphic* const> graphics, bool isGray);
     static const std::shared_ptr<engine::Material>& GrayMaterial() { return grayMaterial; }
+    // Gives the gray material back (graying shows no effect again until the next load).
+    static void UnloadGrayMaterial();
 
     // Fade the black mask in or out through the open BlackForm; nothing when it is not open.
     static void ShowBlackMask(float duration);

@@ -19,8 +19,7 @@ Material::Material(const Material& other)
     : name(other.name), color(other.color), mainTexture(other.mainTexture),
       mainTextureOffset(other.mainTextureOffset), mainTextureScale(other.mainTextureScale),
       renderQueue(other.renderQueue), blendMode(other.blendMode), cullMode(other.cullMode),
-      texturePath(other.texturePath), shader_(other.shader_), properties_(other.properties_),
-      id_(NextMaterialId()) {}
+      shader_(other.shader_), properties_(other.properties_), id_(NextMaterialId()) {}
 
 Material::~Material() = default;
 
@@ -87,7 +86,7 @@ void Material::Property::Visit(FieldVisitor& v) {
 void Material::Visit(FieldVisitor& v) {
     v.Field("shader", shader_);
     v.Field("color", color);
-    v.Field("texture", texturePath);
+    v.Field("texture", mainTexture);
     v.Field("textureOffset", mainTextureOffset);
     v.Field("textureScale", mainTextureScale);
     v.Field("renderQueue", renderQueue);

@@ -60,8 +60,6 @@ public:
     int renderQueue = RenderQueue::Geometry;
     BlendMode blendMode = BlendMode::Opaque;
     CullMode cullMode = CullMode::Back;
-    // Asset path of mainTexture; loaders resolve it.
-    std::string texturePath;
 
     const std::string& shaderName() const { return shader_; }
     void SetShader(std::string_view shader) { shader_ = shader; }

@@ -11,7 +11,7 @@
 namespace engine {
 
 MeshFilter::MeshFilter(const MeshFilter& other)
-    : Component(other), meshPath(other.meshPath), mesh_(other.mesh_), ownsInstance_(other.ownsInstance_) {
+    : Component(other), mesh_(other.mesh_), ownsInstance_(other.ownsInstance_) {
     if (ownsInstance_ && mesh_) mesh_ = std::make_shared<Mesh>(*mesh_);
 }
 
@@ -28,7 +28,11 @@ Mesh* MeshFilter::mesh() {
     return mesh_.get();
 }
 
-void MeshFilter::Visit(FieldVisitor& v) { v.Field("mesh", meshPath); }
+void MeshFilter::Visit(FieldVisitor& v) {
+    // A loaded mesh is shared by every filter that names it; one made private by mesh() is not.
+    ownsInstance_ = false;
+    v.Field("mesh", mesh_);
+}
 
 Mesh* MeshRenderer::GetMesh() const {
     const MeshFilter* filter = GetComponent<MeshFilter>();

@@ -3,7 +3,6 @@
 #include "platform/engine/Component.h"
 
 #include <memory>
-#include <string>
 
 namespace engine {
 
@@ -23,8 +22,7 @@ public:
     // too): what code that deforms a mesh writes into.
     Mesh* mesh();
 
-    // "mesh": the asset path of the mesh ("Models/Car.gltf#Body"); loaders resolve it.
-    std::string meshPath;
+    // "mesh": an asset reference ("Assets/Game/Models/Wheel.gltf", "Assets/Game/Models/Ramp.mesh").
     void Visit(FieldVisitor& v) override;
 
 private:

@@ -15,8 +15,7 @@ detail::EnabledList<Renderer>& List() {
 
 Renderer::Renderer(const Renderer& other)
     : Behaviour(other), sharedMaterials(other.sharedMaterials), shadowCastingMode(other.shadowCastingMode),
-      receiveShadows(other.receiveShadows), sortingOrder(other.sortingOrder),
-      materialPaths(other.materialPaths) {
+      receiveShadows(other.receiveShadows), sortingOrder(other.sortingOrder) {
     // A clone of a renderer with its own material gets its own copy too.
     if (other.ownMaterial_ && !sharedMaterials.empty() && sharedMaterials[0] == other.ownMaterial_) {
         ownMaterial_ = std::make_shared<Material>(*other.ownMaterial_);
@@ -66,7 +65,7 @@ void Renderer::Unlist() {
 }
 
 void Renderer::Visit(FieldVisitor& v) {
-    v.Field("materials", materialPaths);
+    v.Field("materials", sharedMaterials);
     v.Field("shadowCastingMode", shadowCastingMode);
     v.Field("receiveShadows", receiveShadows);
     v.Field("sortingOrder", sortingOrder);

@@ -51,10 +51,9 @@ public:
     // The renderers enabled and active right now, in the order they became so (stable).
     static const std::vector<Renderer*>& All();
 
-    // "materials" (asset paths, loaders resolve them into sharedMaterials), "shadowCastingMode",
-    // "receiveShadows", "sortingOrder".
+    // "materials" (asset references to ".mat" files), "shadowCastingMode", "receiveShadows",
+    // "sortingOrder".
     void Visit(FieldVisitor& v) override;
-    std::vector<std::string> materialPaths;
 
 protected:
     Renderer() = default;

@@ -71,12 +71,13 @@ float ShadowAt(float ndl) {
     float slope = sqrt(max(1.0 - ndl * ndl, 0.0)) / max(ndl, 0.2);
     p.z -= uDepthBias + uSlopeBias * slope;
     if (uSoft == 0) return texture(uShadowMap, p);
-    // 4 x 4 bilinear-compared taps over 3 texels: soft edges without banding.
-    float s = 0.0;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            s += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 1.5) * uShadowTexel, p.z));
-    return s / 16.0;
+    // Four taps, each a bilinear 2 x 2 comparison (the shadow sampler filters): a soft edge about
+    // three texels wide for the price of four lookups.
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * uShadowTexel, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * uShadowTexel, p.z));
+    return s * 0.25;
 }
 void main() {
     vec4 base = uColor * vColor * texture(uTex, vUv);

@@ -138,15 +138,37 @@ std::shared_ptr<engine::Texture2D> TextureFrom(const tinygltf::Model& m, int tex
 
 } // namespace
 
+namespace {
+GltfModel Convert(const tinygltf::Model& m, const std::string& path);
+bool IsBinary(const std::string& path) {
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
+}
+} // namespace
+
 GltfModel LoadGltf(const std::string& path) {
     tinygltf::TinyGLTF loader;
     tinygltf::Model m;
     std::string err, warn;
-    const bool binary = path.size() > 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
-    const bool ok = binary ? loader.LoadBinaryFromFile(&m, &err, &warn, path)
-                           : loader.LoadASCIIFromFile(&m, &err, &warn, path);
+    const bool ok = IsBinary(path) ? loader.LoadBinaryFromFile(&m, &err, &warn, path)
+                                   : loader.LoadASCIIFromFile(&m, &err, &warn, path);
     if (!ok) Fail(path, err.empty() ? "not a glTF 2.0 file" : err);
+    return Convert(m, path);
+}
 
+GltfModel LoadGltfFromMemory(const std::string& bytes, const std::string& name, const std::string& baseDir) {
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model m;
+    std::string err, warn;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto size = static_cast<unsigned int>(bytes.size());
+    const bool ok = IsBinary(name) ? loader.LoadBinaryFromMemory(&m, &err, &warn, data, size, baseDir)
+                                   : loader.LoadASCIIFromString(&m, &err, &warn, bytes.data(), size, baseDir);
+    if (!ok) Fail(name, err.empty() ? "not a glTF 2.0 file" : err);
+    return Convert(m, name);
+}
+
+namespace {
+GltfModel Convert(const tinygltf::Model& m, const std::string& path) {
     GltfModel out;
     out.path = path;
     for (std::size_t i = 0; i < m.materials.size(); ++i) {
@@ -295,6 +317,7 @@ GltfModel LoadGltf(const std::string& path) {
     }
     return out;
 }
+} // namespace
 
 namespace {
 void Build(const GltfModel& model, int index, engine::Transform* parent, int depth) {

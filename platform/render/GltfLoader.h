@@ -43,6 +43,9 @@ struct GltfModel {
 // Throws std::runtime_error naming the file and what is wrong with it (unreadable JSON, a missing
 // buffer, an accessor past its buffer, an index past the vertices, an unsupported primitive).
 GltfModel LoadGltf(const std::string& path);
+// The same from a file's bytes: `name` names the file in messages, `baseDir` is where buffers and
+// images the file refers to by relative URI are looked up.
+GltfModel LoadGltfFromMemory(const std::string& bytes, const std::string& name, const std::string& baseDir);
 
 // Builds the model's node tree: one GameObject per node, named after it (unnamed nodes
 // "Node<index>"), nodes with a mesh get a MeshFilter (the shared mesh) and a MeshRenderer (its

@@ -44,8 +44,10 @@ const engine::Camera* OverlayHost() {
 class UIRenderFeature::Pass final : public ScriptableRenderPass {
 public:
     Pass(const char* name, bool overlay) : ScriptableRenderPass(name), overlay_(overlay) {
+        // Canvases in the scene go in after the opaque objects, depth-tested against them, and
+        // before the transparent ones, which draw over them.
         renderPassEvent =
-            overlay ? RenderPassEvent::AfterRendering : RenderPassEvent::AfterRenderingTransparents;
+            overlay ? RenderPassEvent::AfterRendering : RenderPassEvent::BeforeRenderingTransparents;
         pixels_.reserve(1024);
     }
 

@@ -10,7 +10,8 @@ class RenderPipelineAsset;
 
 // Draws the UI canvases inside the camera renders: camera-space canvases in the render of their
 // camera and world-space canvases in every camera whose culling mask has their layer, both after
-// the scene's transparent objects; overlay canvases last, over the finished picture of the
+// the scene's opaque objects (depth-tested against them) and before its transparent ones, farthest
+// canvas first; overlay canvases last, over the finished picture of the
 // highest base camera that draws to the screen. Each canvas goes out as the few draws its batcher
 // made (one per texture and material where the overlaps allow). Steady frames allocate nothing.
 class UIRenderFeature final : public ScriptableRendererFeature {

@@ -83,8 +83,22 @@ const std::shared_ptr<engine::Material>& CanvasBatcher::DefaultMaterial() {
     return material;
 }
 
-const engine::Material* CanvasBatcher::MaterialFor(const Graphic& graphic) {
-    const engine::Material* base = graphic.material() ? graphic.material().get() : DefaultMaterial().get();
+const std::shared_ptr<engine::Material>& CanvasBatcher::DefaultSceneMaterial() {
+    static const std::shared_ptr<engine::Material> material = [] {
+        auto m = std::make_shared<engine::Material>("Unlit");
+        m->name = "Default UI in scene";
+        m->SetTransparent(true);
+        m->cullMode = engine::CullMode::Off;
+        m->SetFloat("_FogEnabled", 0.0f);
+        return m;
+    }();
+    return material;
+}
+
+const engine::Material* CanvasBatcher::MaterialFor(const Graphic& graphic, bool screenSpace) {
+    const engine::Material* base = graphic.material() ? graphic.material().get()
+                                   : screenSpace      ? DefaultMaterial().get()
+                                                      : DefaultSceneMaterial().get();
     const engine::Texture* texture = graphic.mainTexture();
     auto& cache = MaterialCache();
     const MaterialKey key{base, texture};
@@ -251,7 +265,7 @@ void CanvasBatcher::Build(const Canvas& unit) {
         UIDrawBatch* batch = batches_.empty() ? nullptr : &batches_.back();
         if (!batch || e.keyId != lastKey || batch->vertexCount + e.vertexCount > kMaxBatchVertices) {
             UIDrawBatch next;
-            next.material = MaterialFor(*e.graphic);
+            next.material = MaterialFor(*e.graphic, screenSpace_);
             next.firstVertex = static_cast<int>(vertices_.size());
             next.firstIndex = static_cast<int>(indices_.size());
             batches_.push_back(next);

@@ -45,10 +45,13 @@ public:
     bool screenSpace() const { return screenSpace_; }
     int graphicsDrawn() const { return drawn_; }
 
-    // The material a batch of this key draws with: the graphic's material (or the default UI
-    // material) with the texture set. Made once per pair and kept.
-    static const engine::Material* MaterialFor(const Graphic& graphic);
+    // The material a batch of this key draws with: the graphic's material (or the default) with
+    // the texture set. Made once per pair and kept. The default for screen pixels is "UI" (drawn
+    // over the picture); canvases in the scene take a depth-tested "Unlit" one without fog, so
+    // scene geometry in front of them hides them.
+    static const engine::Material* MaterialFor(const Graphic& graphic, bool screenSpace = true);
     static const std::shared_ptr<engine::Material>& DefaultMaterial();
+    static const std::shared_ptr<engine::Material>& DefaultSceneMaterial();
 
 private:
     struct Element {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Material.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -77,6 +78,7 @@ bool Graphic::IsRaycastLocationValid(const math::Vector2& localPoint) const {
 void Graphic::Visit(engine::FieldVisitor& v) {
     v.Field("color", color_);
     v.Field("raycastTarget", raycastTarget_);
+    v.Field("material", material_);
     verticesDirty_ = true;
 }
 

@@ -249,7 +249,7 @@ void Image::FilledMesh(VertexHelper& vh) const {
 
 void Image::Visit(engine::FieldVisitor& v) {
     Graphic::Visit(v);
-    v.Field("sprite", spritePath);
+    v.Field("sprite", sprite_);
     v.Field("type", type_);
     v.Field("preserveAspect", preserveAspect_);
     v.Field("fillCenter", fillCenter_);

@@ -55,9 +55,6 @@ public:
     const engine::Texture* mainTexture() const override;
     std::shared_ptr<engine::Texture> mainTextureShared() const override;
 
-    // Asset path of the sprite ("UI/Sprites/....sprite"); the loaders resolve it into sprite().
-    std::string spritePath;
-
     // "sprite", "color", "raycastTarget", "type", "preserveAspect", "fillCenter", "fillMethod",
     // "fillOrigin", "fillClockwise", "fillAmount", "pixelsPerUnitMultiplier".
     void Visit(engine::FieldVisitor& visitor) override;

@@ -11,8 +11,7 @@
 namespace ui {
 
 Text::Text(const Text& other)
-    : Graphic(other), fontPath(other.fontPath), text_(other.text_), font_(other.font_),
-      settings_(other.settings_) {}
+    : Graphic(other), text_(other.text_), font_(other.font_), settings_(other.settings_) {}
 
 void Text::SetText(std::string_view text) {
     if (text == text_) return;
@@ -114,7 +113,7 @@ float Text::preferredHeight() {
 void Text::Visit(engine::FieldVisitor& v) {
     Graphic::Visit(v);
     v.Field("text", text_);
-    v.Field("font", fontPath);
+    v.Field("font", font_);
     v.Field("fontSize", settings_.fontSize);
     v.Field("lineSpacing", settings_.lineSpacing);
     v.Field("alignment", settings_.alignment);

@@ -53,8 +53,6 @@ public:
     const engine::Texture* mainTexture() const override;
     std::shared_ptr<engine::Texture> mainTextureShared() const override;
 
-    // Asset path of the font; the loaders resolve it into font().
-    std::string fontPath;
     // "text", "font", "fontSize", "lineSpacing", "alignment", "horizontalOverflow",
     // "verticalOverflow", "resizeTextForBestFit", "resizeTextMinSize", "resizeTextMaxSize", and
     // the graphic's "color" and "raycastTarget".

@@ -4,6 +4,8 @@
 //
 //     validate-assets [--root DIR]      DIR holds Game/ (default: the usual content root)
 
+#include "app/SceneRunner.h"
+#include "app/showcase/ShowcaseScene.h"
 #include "game/AssetTypes.h"
 #include "platform/asset/AssetChecks.h"
 #include "platform/asset/AssetDatabase.h"
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
         }
     }
     Game::RegisterAssetTypes();
+    // The demo scenes' own behaviours (the widget gallery, the showcase) live beside the game binary.
+    app::RegisterSceneTypes();
+    app::RegisterShowcaseTypes();
 
     std::vector<std::string> files;
     try {

@@ -13,11 +13,11 @@ class WheelSuspensionSetting {
 public:
     // Rest (fully extended) spring length, m.
     float SpringMaxLength() const { return springMaxLength; }
-    // Spring force at full compression.
+    // Spring force at full compression, N.
     float SpringMaxForce() const { return springMaxForce; }
-    // Spring force factor by compression fraction 0..1.
+    // Spring force factor (0..1) by compression fraction 0..1.
     const math::AnimationCurve& SpringForceCurve() const { return springForceCurve; }
-    // Damper force while compressing / extending.
+    // Damper force while compressing / extending, N, at the curves' factor 1.
     float DamperBumpForce() const { return damperBumpForce; }
     float DamperReboundForce() const { return damperReboundForce; }
     // Damper factors by spring speed ratio (spring speed / full length per step).
@@ -27,25 +27,27 @@ public:
     const math::AnimationCurve& SuspensionForceToRigidbodyForcePercentCurve() const {
         return suspensionForceToRigidbodyForcePercentCurve;
     }
-    // How fast an airborne spring re-extends, m/s gained per step.
+    // How fast an airborne spring re-extends: m/s gained per step at full compression, less as it
+    // extends.
     float RecoilMaxSpeed() const { return recoilMaxSpeed; }
-    // Damping of the airborne re-extension.
+    // Damping of the airborne re-extension, 1/s: the recoil speed (m/s) loses this much per metre the
+    // spring moved in the step.
     float RecoilDamp() const { return recoilDamp; }
 
     void Visit(engine::FieldVisitor& visitor);
 
 private:
-    float springMaxLength = 0.5f;
-    float springMaxForce = 5000.0f;
+    float springMaxLength = 0.5f;   // m
+    float springMaxForce = 5000.0f; // N
     math::AnimationCurve springForceCurve = math::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
-    float damperBumpForce = 4200.0f;
-    float damperReboundForce = 4400.0f;
+    float damperBumpForce = 4200.0f;    // N
+    float damperReboundForce = 4400.0f; // N
     math::AnimationCurve damperBumpForceCurve = math::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     math::AnimationCurve damperReboundForceCurve = math::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     math::AnimationCurve suspensionForceToRigidbodyForcePercentCurve =
         math::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
-    float recoilMaxSpeed = 1.0f;
-    float recoilDamp = 5.0f;
+    float recoilMaxSpeed = 1.0f; // m/s per step
+    float recoilDamp = 5.0f;     // 1/s
 };
 
 } // namespace Game::Car::Setting

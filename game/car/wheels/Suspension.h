@@ -15,7 +15,7 @@ class WheelSuspensionSetting;
 namespace Game::Car::Wheels {
 
 // One wheel's spring and damper: the shared tuning plus the state of the last physics step.
-// All lengths in m, speeds in m/s, forces in the physics engine's force units.
+// All lengths in m, speeds in m/s, forces in N (the physics engine works in kg, m and s).
 class Suspension {
 public:
     using SettingPtr = std::shared_ptr<const Setting::WheelSuspensionSetting>;
@@ -42,10 +42,13 @@ public:
     float SpringCompressionPercent() const { return springCompressionPercent; }
     bool SpringBottomOut() const { return springBottomOut; }
     bool SpringOverExtended() const { return springOverExtended; }
+    // Spring force of the last step, N.
     float SpringCurrentForce() const { return springCurrentForce; }
+    // Airborne re-extension speed, m/s.
     float RecoilSpeed() const { return recoilSpeed; }
+    // Force pushed into the body in the last step, N (>= 0).
     float CurrentSuspensionForce() const { return currentSuspensionForce; }
-    // Negative while extending.
+    // Damper force of the last step, N; negative while extending.
     float DamperCurrentForce() const { return damperCurrentForce; }
 
     // Fully extended and at rest: the state of a newly made wheel.
@@ -66,16 +69,16 @@ private:
     void StepAirborne(float fixedDeltaTime);
 
     SettingPtr suspensionSetting;
-    float springLength = 0.0f;
-    float prevSpringLength = 0.0f;
-    float springVelocity = 0.0f;
-    float springCompressionPercent = 0.0f;
+    float springLength = 0.0f;             // m
+    float prevSpringLength = 0.0f;         // m
+    float springVelocity = 0.0f;           // m/s, positive while extending
+    float springCompressionPercent = 0.0f; // 0 (full length) .. 1 (fully compressed)
     bool springBottomOut = false;
     bool springOverExtended = false;
-    float springCurrentForce = 0.0f;
-    float recoilSpeed = 0.0f;
-    float currentSuspensionForce = 0.0f;
-    float damperCurrentForce = 0.0f;
+    float springCurrentForce = 0.0f;     // N
+    float recoilSpeed = 0.0f;            // m/s
+    float currentSuspensionForce = 0.0f; // N
+    float damperCurrentForce = 0.0f;     // N, negative while extending
 };
 
 } // namespace Game::Car::Wheels

@@ -9,7 +9,7 @@ struct Vector3;
 namespace Game::Car::Wheels {
 
 // Takes a wheel's suspension force instead of the car body: (applyPoint, force), both world space;
-// the force is in the physics engine's force units.
+// the force in N.
 using SuspensionForceApplyFunction =
     std::function<void(const math::Vector3& applyPoint, const math::Vector3& force)>;
 

@@ -11,7 +11,8 @@ namespace Game::Car::Wheels {
 // The wheel's own tuning, edited with the car template.
 class Wheel {
 public:
-    // Weight pulled down at the mount while the wheel hangs fully extended in the air.
+    // Wheel mass, kg. While the wheel hangs fully extended in the air it pulls its mount down with a
+    // force of this many newtons (mass × 1, not × g).
     float Mass() const { return mass; }
     // Wheel radius, m.
     float Radius() const { return radius; }

@@ -97,7 +97,8 @@ void WheelController::FixedUpdate() {
     GroundDetectUpdate();
     SuspensionUpdate();
 
-    // A wheel hanging fully extended in the air pulls its mount down by its own weight.
+    // A wheel hanging fully extended in the air pulls its mount down with a force of its mass in
+    // newtons (mass × 1, not × g: the tuning was made for this force).
     if (!isGrounded && suspension.SpringLength() >= suspension.SpringMaxLength()) {
         body->AddForceAtPosition(Vector3::down * wheel.Mass(), rootPosition);
     }

@@ -4,7 +4,6 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Transform.h"
 #include "platform/math/Vector2.h"
-#include "platform/tween/Shortcuts.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 
@@ -36,18 +35,32 @@ engine::IEnumerator MoveInAndOutPanel::Move(bool moveIn, std::function<void()> o
     const math::Vector3 insideLocal = parent ? parent->InverseTransformPoint(inside->transform()->position())
                                              : inside->transform()->position();
 
-    tween::Tween move;
+    // The panel's local x and y follow its anchored position (the layout writes them from it), so
+    // both moves tween the anchored position: by the offset that brings its local position onto
+    // the point. Local z is left alone.
+    const math::Vector3 local = rootT->localPosition();
+    const math::Vector2 anchored = root->anchoredPosition();
+    auto anchoredAt = [&](const math::Vector3& point) {
+        return math::Vector2(anchored.x + point.x - local.x, anchored.y + point.y - local.y);
+    };
+    math::Vector2 to;
+    float duration = 0.0f;
+    tween::Ease ease = tween::Ease::Linear;
     if (moveIn) {
-        rootT->SetLocalPosition(outsideLocal);
-        move = tween::DOLocalMove(rootT, insideLocal, moveInTime).SetEase(moveInEaseType);
+        root->SetAnchoredPosition(anchoredAt(outsideLocal));
+        to = anchoredAt(insideLocal);
+        duration = moveInTime;
+        ease = moveInEaseType;
     } else {
-        move =
-            tween::Tweens::To<math::Vector2>([root] { return root->anchoredPosition(); },
-                                             [root](const math::Vector2& p) { root->SetAnchoredPosition(p); },
-                                             math::Vector2(outsideLocal.x, outsideLocal.y), moveOutTime)
-                .SetTarget(root)
-                .SetEase(moveOutEaseType);
+        to = anchoredAt(outsideLocal);
+        duration = moveOutTime;
+        ease = moveOutEaseType;
     }
+    tween::Tween move = tween::Tweens::To<math::Vector2>(
+                            [root] { return root->anchoredPosition(); },
+                            [root](const math::Vector2& p) { root->SetAnchoredPosition(p); }, to, duration)
+                            .SetTarget(root)
+                            .SetEase(ease);
     // One frame at a time: the tween is done when it is no longer active (completed, or killed by
     // a destroyed target).
     while (move.IsActive())

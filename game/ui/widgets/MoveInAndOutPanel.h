@@ -28,9 +28,10 @@ public:
     tween::Ease moveOutEaseType = tween::Ease::InCubic;
 
     bool IsMoving() const { return isMoving; }
-    // From the outside point to the inside point (local positions in the panel's parent).
+    // Puts the panel on the outside point and slides it onto the inside point (the points' places
+    // taken in the panel's parent).
     void MoveIn(std::function<void()> onComplete = nullptr);
-    // From where the panel is to the outside point (anchored x and y).
+    // Slides the panel from where it is onto the outside point.
     void MoveOut(std::function<void()> onComplete = nullptr);
 
     void OnDisable() override;

@@ -234,8 +234,6 @@ public:
     btDiscreteDynamicsWorld& bullet() { return dynamics_; }
 
 private:
-    friend struct WorldAccess;
-
     void ResolveCollider(Collider& c, bool posesMayHaveChanged);
     bool Unchanged(const Collider& c) const;
     void CaptureChain(Collider& c);
@@ -243,7 +241,6 @@ private:
     void Detach(Collider& c);
     void Attach(Collider& c);
     void BuildShape(Collider& c);
-    void UpdateStandalonePose(Collider& c);
     void AddStandalone(Collider& c);
     void RemoveStandalone(Collider& c);
     void SyncBodyPose(Rigidbody& rb);

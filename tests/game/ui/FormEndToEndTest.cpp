@@ -9,6 +9,8 @@
 #include "platform/asset/AssetPath.h"
 #include "platform/asset/TypeRegistry.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Material.h"
+#include "platform/ui/Image.h"
 #include "tests/game/ui/UIFixture.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,33 @@ TEST_F(FormEndToEndTest, AMissingOrBrokenTemplateFileFailsTheAwaitingCallerNamin
         EXPECT_NE(std::string(error.what()).find("title"), std::string::npos) << error.what();
     }
     EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(EndToEndForm::UniqueId()));
+}
+
+TEST_F(FormEndToEndTest, GrayMaterialLoadsFromTheGameFolderAndGraysGraphicsOnlyOnceLoaded) {
+    auto* icon = engine::GameObject::Create("Icon", launch)->AddComponent<ui::Image>();
+    // Missing: the load ends, nothing is grayed.
+    auto missing = UIUtility::LoadGrayMaterialAsync();
+    RunFrame();
+    RunFrame();
+    ASSERT_TRUE(missing.IsCompletedSuccessfully());
+    UIUtility::SetGray(icon, true);
+    EXPECT_EQ(icon->material(), nullptr);
+
+    if (asset::AssetDatabase::HasLoader(".mat"))
+        GTEST_SKIP() << "the renderer's material format is tested there";
+    asset::AssetDatabase::RegisterLoader<engine::Material>(
+        ".mat", [](const asset::LoadContext&) { return std::make_shared<engine::Material>("UIGray"); });
+    std::filesystem::create_directories(root / "Game/Shader");
+    Write("Game/Shader/UIGray.mat", "{}");
+    auto loaded = UIUtility::LoadGrayMaterialAsync();
+    RunFrame();
+    RunFrame();
+    ASSERT_TRUE(loaded.IsCompletedSuccessfully());
+    ASSERT_NE(UIUtility::GrayMaterial(), nullptr);
+    UIUtility::SetGray(icon, true);
+    EXPECT_EQ(icon->material(), UIUtility::GrayMaterial());
+    UIUtility::SetGray(icon, false);
+    EXPECT_EQ(icon->material(), nullptr);
 }
 
 } // namespace

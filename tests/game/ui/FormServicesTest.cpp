@@ -1,5 +1,7 @@
+#include "game/data/GameDataSystem.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/BlackForm.h"
+#include "game/ui/forms/CommonForm.h"
 #include "game/util/PropagateEventTrigger.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Material.h"
@@ -8,10 +10,13 @@
 #include "platform/ui/EventData.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "tests/game/data/ScratchFolder.h"
 #include "tests/game/ui/UIFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -146,6 +151,28 @@ TEST_F(FormServicesTest, ListenersAppendEntriesAndRemoveAllClearsThem) {
     EXPECT_NE(item->GetComponent<Game::Utility::PropagateEventTrigger>(), nullptr);
     EXPECT_TRUE(item->GetComponent<Game::Utility::PropagateEventTrigger>()->HasEntry(
         ui::EventTriggerType::PointerDown));
+}
+
+TEST_F(FormServicesTest, CommonFormShowsThePlayersCoinsOnEveryOpen) {
+    auto* logic = AddTemplate<Game::UI::CommonForm>("CommonForm");
+    logic->coinsShow = engine::GameObject::Create("Coins", logic->transform())->AddComponent<ui::Text>();
+    GameTest::ScratchFolder folder;
+    auto* data = Game::SystemBase::Create<Game::GameSystem::GameDataSystem>(folder.File("save.dat"),
+                                                                            std::vector<std::uint8_t>{});
+    data->CoinNum(1234);
+
+    UIUtility::OpenForm(Game::UI::CommonForm::UniqueId());
+    loader.Finish();
+    RunFrame();
+    auto* form = UIUtility::GetForm<Game::UI::CommonForm>(Game::UI::CommonForm::UniqueId());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->coinsShow->text(), "1234");
+
+    UIUtility::CloseForm(Game::UI::CommonForm::UniqueId());
+    data->CoinNum(7);
+    UIUtility::OpenForm(Game::UI::CommonForm::UniqueId());
+    RunFrame();
+    EXPECT_EQ(form->coinsShow->text(), "7");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/ui/FormLogic.h"
 #include "game/ui/StaticUIElement.h"
 #include "game/ui/UISystem.h"
+#include "game/ui/UIUtility.h"
 #include "game/ui/UiDepth.h"
 #include "platform/app/ComponentRegistry.h"
 #include "platform/app/EventComponent.h"
@@ -35,6 +36,7 @@ protected:
         system = Game::SystemBase::Create<Game::UI::UISystem>();
     }
     void TearDown() override {
+        Game::UI::UIUtility::UnloadGrayMaterial();
         GameCoreFixture::TearDown();
         fw::ComponentRegistry::Clear();
     }

@@ -1,3 +1,4 @@
+#include "game/core/AssetPathUtility.h"
 #include "game/core/GameLogicException.h"
 #include "game/entity/OnFormClosedEventArgs.h"
 #include "game/entity/OnFormOpenedEventArgs.h"
@@ -182,6 +183,18 @@ TEST_F(UISystemTest, OpenStepRunsAfterRegistrationThenCallbackThenOpenedEvent) {
               std::vector<std::string>{"opened " + std::to_string(HomeForm::UniqueId()) + " with form"});
 }
 
+TEST_F(UISystemTest, TheGameVariantCanSupplyItsOwnFormTemplate) {
+    struct VariantA final : Game::IVariantAssetPathResolver {
+        std::string GetAssetPath(std::string_view relativePath) const override {
+            return "Assets/Game/Variants/A/" + std::string(relativePath);
+        }
+    } variant;
+    Game::AssetPathUtility::SetVariantResolver(&variant);
+    UIUtility::OpenForm(CoinForm::UniqueId());
+    Game::AssetPathUtility::SetVariantResolver(nullptr);
+    EXPECT_EQ(loader.requested, std::vector<std::string>{"Assets/Game/Variants/A/UI/Form/CoinForm.prefab"});
+}
+
 TEST_F(UISystemTest, DuplicateAndUnknownOpensRaiseTheirMessagesAndChangeNothing) {
     UIUtility::OpenForm(HomeForm::UniqueId());
     EXPECT_EQ(ErrorOf([] { UIUtility::OpenForm(HomeForm::UniqueId()); }), "重复打开UI界面： HomeForm");
@@ -300,7 +313,6 @@ TEST_F(UISystemTest, SortingOrderComesFromGroupAndDepthAndReachesEveryElement) {
 TEST_F(UISystemTest, OpenFormsCanvasesAreSpreadBetweenTheUICameraAndItsFarPlane) {
     auto* camera = engine::GameObject::Create("UICamera", launch)->AddComponent<engine::Camera>();
     camera->farClipPlane = 1001.0f;
-    system->SetUICamera(camera);
     const std::vector<std::pair<std::string, int>> forms = {{"GuideForm", GuideForm::UniqueId()},
                                                             {"CoinForm", CoinForm::UniqueId()},
                                                             {"HomeForm", HomeForm::UniqueId()},
@@ -314,6 +326,9 @@ TEST_F(UISystemTest, OpenFormsCanvasesAreSpreadBetweenTheUICameraAndItsFarPlane)
     UIUtility::OpenForm(GuideForm::UniqueId());
     Arrive();
     ASSERT_NE(UIUtility::GetForm(GuideForm::UniqueId())->Canvas(), nullptr);
+    // Without a UI camera nothing is placed; a camera set later reaches the open form.
+    EXPECT_EQ(UIUtility::GetForm(GuideForm::UniqueId())->Canvas()->worldCamera(), nullptr);
+    system->SetUICamera(camera);
     EXPECT_EQ(UIUtility::GetForm(GuideForm::UniqueId())->Canvas()->worldCamera(), camera);
     EXPECT_FLOAT_EQ(distance(GuideForm::UniqueId()), 1000.0f);
 

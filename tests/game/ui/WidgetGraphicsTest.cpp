@@ -9,6 +9,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIVertex.h"
@@ -118,6 +119,7 @@ protected:
         WidgetGraphicsTest::SetUp();
         auto* parent = engine::GameObject::Create("Screen");
         parent->AddComponent<ui::RectTransform>()->SetSizeDelta({1080.0f, 1920.0f});
+        parent->AddComponent<ui::Canvas>();
         auto* outside =
             engine::GameObject::Create("Outside", parent->transform())->AddComponent<ui::RectTransform>();
         outside->SetAnchoredPosition({-500.0f, 0.0f});
@@ -132,7 +134,14 @@ protected:
         panel->moveOutTime = 0.5f;
         engine::PlayerLoop::RunFrame(0.0f);
     }
-    static void Frames(int n) { engine::PlayerLoop::RunFrames(n, 0.05f); }
+    // Frames with the canvas re-laid after each, as the renderer does: the layout must keep the
+    // panel where the slide put it.
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::PlayerLoop::RunFrame(0.05f);
+            ui::Canvas::ForceUpdateCanvases();
+        }
+    }
 
     ui::RectTransform* root = nullptr;
     Game::UI::MoveInAndOutPanel* panel = nullptr;

@@ -133,3 +133,27 @@ TEST_F(UIRenderTest, SceneTextIsDrawnByTheCamera) {
 
 } // namespace
 } // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+// Scene text in front of a camera canvas far behind it stays visible: canvases in the scene are
+// depth-sorted with it, not drawn over it.
+TEST_F(UIRenderTest, SceneTextInFrontOfACameraCanvasStaysVisible) {
+    ui::Canvas* backdrop = MakeCanvas(ui::RenderMode::ScreenSpaceCamera);
+    backdrop->SetPlaneDistance(50);
+    MakeImage(backdrop, {0, 0}, {2000, 4000}, Color::blue);
+    auto* go = engine::GameObject::Create("Sign");
+    auto* sign = go->AddComponent<ui::TextMesh>();
+    sign->SetText("\xe2\x96\x88");
+    sign->SetCharacterSize(2.0f);
+    RenderFrame();
+    Save("ui_text_mesh_over_canvas");
+    const auto c = At(270, 480);
+    EXPECT_GT(c.r, 150);
+    EXPECT_GT(c.g, 150);
+    EXPECT_GT(At(20, 20).b, 150);
+}
+
+} // namespace
+} // namespace rendertest

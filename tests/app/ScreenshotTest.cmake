@@ -1,0 +1,26 @@
+# Runs the game headless on the demo scene and checks the PNG it writes: the signature, the size
+# in the header, and that the file is far larger than a blank picture would compress to.
+file(REMOVE ${OUT})
+execute_process(COMMAND ${GEARRUSH} --headless --scene RenderDemo --frames 3 --screenshot ${OUT}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "gearrush failed (${rc}): ${out} ${err}")
+endif()
+if(NOT EXISTS ${OUT})
+  message(FATAL_ERROR "no screenshot written: ${out}")
+endif()
+file(READ ${OUT} header LIMIT 24 HEX)
+string(SUBSTRING "${header}" 0 16 signature)
+string(SUBSTRING "${header}" 32 16 size)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "not a PNG: ${signature}")
+endif()
+# Width 540 (0x21c) and height 960 (0x3c0), big-endian.
+if(NOT size STREQUAL "0000021c000003c0")
+  message(FATAL_ERROR "wrong size in the PNG header: ${size}")
+endif()
+file(SIZE ${OUT} bytes)
+if(bytes LESS 20000)
+  message(FATAL_ERROR "the picture is nearly empty (${bytes} bytes)")
+endif()
+message("screenshot ok (${bytes} bytes)")
