@@ -8,6 +8,7 @@
 #include "game/level/SceneManager.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/sound/SoundAssetTypes.h"
+#include "game/ui/UITypes.h"
 #include "game/variant/GameVariantSystem.h"
 #include "platform/asset/TypeRegistry.h"
 #include "platform/physics/Rigidbody.h" // the controller's copy, made by the registered factory
@@ -26,6 +27,7 @@ void RegisterAssetTypes() {
     GameVariant::RegisterAssetTypes();
     Report::RegisterAssetTypes();
     Sound::RegisterAssetTypes(); // the audio clip loaders too
+    UI::RegisterUITypes();       // the form object, the forms and the widgets of form templates
     // Meshes, materials, textures and the renderer's components of every scene.
     render::RegisterAssetTypes();
 }
