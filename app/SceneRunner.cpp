@@ -4,7 +4,7 @@
 #include "app/gallery/GameWidgetsDemo.h"
 #include "platform/asset/TypeRegistry.h"
 #include "platform/engine/Camera.h"
-#include "platform/render/TextureAssets.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/ui/UiAssets.h"
 
 namespace app {
@@ -23,7 +23,7 @@ void RegisterSceneTypes() {
     // Registering a class again under the same name is harmless.
     asset::TypeRegistry::RegisterComponent<engine::Camera>("Camera");
     ui::RegisterUiTypes();
-    render::RegisterTextureLoaders();
+    render::RegisterAssetTypes();
     gallery::RegisterTypes();
     gallery::RegisterGameWidgetTypes();
 }
