@@ -1,9 +1,10 @@
 #include "app/SceneRunner.h"
 
 #include "app/gallery/GalleryWidgets.h"
+#include "app/gallery/GameWidgetsDemo.h"
 #include "platform/asset/TypeRegistry.h"
 #include "platform/engine/Camera.h"
-#include "platform/render/TextureAssets.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/ui/UiAssets.h"
 
 namespace app {
@@ -22,8 +23,9 @@ void RegisterSceneTypes() {
     // Registering a class again under the same name is harmless.
     asset::TypeRegistry::RegisterComponent<engine::Camera>("Camera");
     ui::RegisterUiTypes();
-    render::RegisterTextureLoaders();
+    render::RegisterAssetTypes();
     gallery::RegisterTypes();
+    gallery::RegisterGameWidgetTypes();
 }
 
 } // namespace app

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     renderer->Install();
     engine::Input::Install();
     if (!options.input.empty()) engine::Input::SetSource(&script);
-    render::RegisterAssetTypes();
+    // Every type of the game's files (renderer, cameras, effects, ...) and the showcase's own.
     app::RegisterShowcaseTypes();
     app::RegisterSceneTypes();
     // Canvases draw after the scene's transparent objects.
@@ -127,11 +127,7 @@ int main(int argc, char** argv) {
     sdk::DebugOverlay::Install();
     engine::Scene::Create("Launch");
     auto* probe = engine::GameObject::Create("FrameProbe")->AddComponent<FrameProbe>();
-    if (options.scene == "Showcase") {
-        // Built in code: it shows the pieces working before the race's scene files exist.
-        engine::Scene* target = engine::Scene::Create("Showcase");
-        app::BuildShowcase(*target);
-    } else if (!options.scene.empty()) {
+    if (!options.scene.empty()) {
         const std::string path = "Assets/Game/Scene/" + options.scene + ".scene";
         try {
             auto scene = asset::AssetDatabase::Load<asset::SceneAsset>(path);

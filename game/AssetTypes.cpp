@@ -1,5 +1,6 @@
 #include "game/AssetTypes.h"
 
+#include "game/camera/CameraTypes.h"
 #include "game/car/setting/CarSetting.h"
 #include "game/car/setting/SlopeSetting.h"
 #include "game/car/setting/WheelSuspensionSetting.h"
@@ -9,9 +10,13 @@
 #include "game/report/ReportEventSystem.h"
 #include "game/sound/SoundAssetTypes.h"
 #include "game/variant/GameVariantSystem.h"
+#include "platform/asset/EffectTypes.h"
 #include "platform/asset/TypeRegistry.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h" // the controller's copy, made by the registered factory
 #include "platform/render/RenderAssets.h"
+#include "platform/ui/UiAssets.h"
+#include "platform/vcam/VcamTypes.h"
 
 namespace Game {
 
@@ -28,6 +33,15 @@ void RegisterAssetTypes() {
     Sound::RegisterAssetTypes(); // the audio clip loaders too
     // Meshes, materials, textures and the renderer's components of every scene.
     render::RegisterAssetTypes();
+    // Bodies and boxes of scenes that place them by hand (the showcase's road and car).
+    TypeRegistry::RegisterComponent<physics::Rigidbody>("Rigidbody");
+    TypeRegistry::RegisterComponent<physics::BoxCollider>("BoxCollider");
+    // Particles, trails, animators and their controllers; virtual cameras, paths, shake profiles;
+    // the game's main and UI cameras.
+    asset::RegisterEffectTypes();
+    vcam::RegisterAssetTypes();
+    GameCamera::RegisterAssetTypes();
+#include "platform/ui/UiAssets.h"
 }
 
 } // namespace Game

@@ -37,9 +37,12 @@ void ShowcaseDriver::FixedUpdate() {
     // Speed along the road towards the target, and the sideways drift taken out, as tyres would.
     const float dv = std::clamp(targetSpeed - v.z, -acceleration * dt, acceleration * dt);
     rb->AddForce({-v.x * 2.0f * rb->mass(), 0.0f, dv / dt * rb->mass()});
-    // Keep it pointing down the road: damp yaw and roll, leave pitch to the ramp.
+    // Keep it pointing down the road, as a driver would steer: turn the heading back to +Z and damp
+    // roll; pitch is left to the ramp and the landing.
+    const math::Vector3 forward = rb->rotation() * math::Vector3::forward;
+    const float headingError = std::atan2(forward.x, forward.z); // radians, + is to the right
     const math::Vector3 w = rb->angularVelocity();
-    rb->SetAngularVelocity({w.x, w.y * 0.8f, w.z * 0.8f});
+    rb->SetAngularVelocity({w.x, w.y * 0.8f - headingError * 3.0f, w.z * 0.8f});
 }
 
 void ShowcaseDriver::Visit(engine::FieldVisitor& v) {

@@ -1,6 +1,6 @@
-// The renderer at the phone's portrait size, 540 x 960: a whole frame of the demo scene on this
-// machine's GL (Mesa llvmpipe when there is no GPU) with the main light's shadows on and off, and
-// the CPU side alone on the null renderer over a busier scene (500 renderers, 3 materials, 200
+// The renderer at the phone's portrait size, 540 x 960: a whole frame of the showcase and of the
+// demo scene on this machine's GL (Mesa llvmpipe when there is no GPU) with the main light's shadows on and
+// off, and the CPU side alone on the null renderer over a busier scene (500 renderers, 3 materials, 200
 // camera-facing quads). Reports draw calls and heap allocations per frame; ours must be 0 once
 // the scene has been drawn once (the GL driver's own are counted in the GL case too).
 
@@ -15,6 +15,7 @@
 #include "platform/engine/Mesh.h"
 #include "platform/engine/MeshFilter.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"

@@ -19,6 +19,8 @@ namespace Game::GameCamera {
 class GameMainCamera final : public engine::Behaviour, public Quality::IGameMainCamera {
 public:
     GameMainCamera() = default;
+    // A copy (a cloned template) starts unbound: it finds its camera when it is enabled.
+    GameMainCamera(const GameMainCamera& other) : engine::Behaviour(other) {}
 
     static GameMainCamera* Current() { return current; }
     engine::Camera* Camera() const { return camera; }

@@ -13,6 +13,8 @@ namespace Game::GameCamera {
 class UICamera final : public engine::Behaviour {
 public:
     UICamera() = default;
+    // A copy (a cloned template) starts unbound: it finds its camera when it is enabled.
+    UICamera(const UICamera& other) : engine::Behaviour(other) {}
 
     static UICamera* Current() { return current; }
     engine::Camera* Camera() const { return camera; }

@@ -98,9 +98,11 @@ SystemBase* SystemEntry::AddSystem(std::unique_ptr<SystemBase> system) {
 
     Busy scope(*self);
     added->OnEnable();
-    if (!added->available) return nullptr;
+    // Removed, shut down or orphaned by the registry's destruction: no further set-up, and no
+    // pointer handed out to a system the closing scope may delete.
+    if (!scope.entry || !added->available) return nullptr;
     added->OnCreated();
-    return added->available ? added : nullptr;
+    return scope.entry && added->available ? added : nullptr;
 }
 
 void SystemEntry::RemoveSystem(int systemID) {

@@ -189,7 +189,13 @@ void GameDataSystem::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 void GameDataSystem::OnFocusChanged(bool isFocus) {
     if (!isFocus) {
         persistenceData.lastLeaveGameUtcTime = UtcNowSeconds();
-        SaveDataImmediate();
+        try {
+            SaveDataImmediate();
+        } catch (...) {
+            // The others still hear of the focus change; the failed write reaches the caller.
+            FireEvent(this, GameEvent::OnGameFocusChangedEventArgs::Create(isFocus));
+            throw;
+        }
     }
     FireEvent(this, GameEvent::OnGameFocusChangedEventArgs::Create(isFocus));
 }

@@ -15,6 +15,9 @@ fw::UIForm* CustomUIFormHelper::CreateUIForm(engine::Object* uiFormInstance, fw:
     if (engine::GameObject* groupObject = uiGroup.GroupObject())
         instance->transform()->SetParent(groupObject->transform(), false);
     instance->transform()->SetLocalScale(math::Vector3::one);
+    // Hidden until the form's open step shows it: a template saved active would otherwise be on
+    // screen, unopened, until then.
+    instance->SetActive(false);
     GameUIForm* form = instance->GetComponent<GameUIForm>();
     return form ? form : instance->AddComponent<GameUIForm>();
 }

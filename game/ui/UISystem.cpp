@@ -3,6 +3,7 @@
 #include "game/core/AssetPathUtility.h"
 #include "game/core/Framework.h"
 #include "game/core/GameLogicException.h"
+#include "game/core/Log.h"
 #include "game/entity/OnFormClosedEventArgs.h"
 #include "game/entity/OnFormOpenedEventArgs.h"
 #include "game/ui/GameUIFormLogic.h"
@@ -45,10 +46,21 @@ void UISystem::OnCreated() {
 
 void UISystem::OnDisable() {
     System::OnDisable();
-    // Nothing will answer these any more.
-    for (auto& [formType, data] : openingFormData)
-        fw::ReferencePool::Release(data);
-    openingFormData.clear();
+    // Opens still under way will not be answered here any more: the framework drops them (or
+    // closes what it already opened for them) and their records go back to the pool.
+    fw::UIComponent* ui = Framework::UiComponent();
+    for (auto& entry : openingRequests) {
+        const int serialId = entry.second.serialId;
+        if (ui && serialId >= 0 && (ui->IsLoadingUIForm(serialId) || ui->HasUIForm(serialId))) {
+            try {
+                ui->CloseUIForm(serialId);
+            } catch (const std::exception& error) {
+                Log::Error(std::string("UISystem: dropping an open failed: ") + error.what());
+            }
+        }
+        fw::ReferencePool::Release(entry.second.data);
+    }
+    openingRequests.clear();
     openingFormTypeSet.clear();
     if (!subscribed) return;
     subscribed = false;
@@ -82,28 +94,40 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, const fw::Use
     data->openUserData = userData;
     data->onComplete = std::move(onOpenComplete);
     data->onFailure = std::move(onFailure);
-    openingFormData[formType] = data;
+    openingRequests[formType] = OpeningRequest{-1, data};
     try {
-        ui->OpenUIForm(AssetPathUtility::GetUIFormAssetPath(assetName), std::to_string(depth), 2, false,
-                       fw::UserData(data));
+        openingRequests[formType].serialId =
+            ui->OpenUIForm(AssetPathUtility::GetUIFormAssetPath(assetName), std::to_string(depth), 2, false,
+                           fw::UserData(data));
     } catch (...) {
         // The framework refused the request (no such group, no loader): nothing is under way.
         openingFormTypeSet.erase(formType);
-        openingFormData.erase(formType);
+        openingRequests.erase(formType);
         fw::ReferencePool::Release(data);
         throw;
     }
 }
 
+OpenFormData* UISystem::TakeRequest(const fw::UserData& userData) {
+    auto* const* found = std::any_cast<OpenFormData*>(&userData);
+    if (!found || !*found) return nullptr;
+    // Only a request of this system that is still under way: after a shutdown its records went
+    // back to the pool, and an answer that arrives later must not touch them again.
+    for (auto it = openingRequests.begin(); it != openingRequests.end(); ++it) {
+        if (it->second.data != *found) continue;
+        openingRequests.erase(it);
+        return *found;
+    }
+    return nullptr;
+}
+
 void UISystem::OnOpenUiFormSuccess(const void* /*sender*/, fw::GameEventArgs& e) {
     auto& success = static_cast<fw::OpenUIFormSuccessEventArgs&>(e);
-    auto* const* found = std::any_cast<OpenFormData*>(&success.userData);
-    if (!found || !*found) return;
-    OpenFormData* data = *found;
+    OpenFormData* data = TakeRequest(success.userData);
+    if (!data) return;
     ReleaseOnExit release{data};
     const int formType = data->formType;
     openingFormTypeSet.erase(formType);
-    openingFormData.erase(formType);
 
     fw::UIForm* form = success.uiForm.get();
     auto* logic = form ? dynamic_cast<GameUIFormLogic*>(form->Logic()) : nullptr;
@@ -128,12 +152,10 @@ void UISystem::OnOpenUiFormSuccess(const void* /*sender*/, fw::GameEventArgs& e)
 
 void UISystem::OnOpenUiFormFailure(const void* /*sender*/, fw::GameEventArgs& e) {
     auto& failure = static_cast<fw::OpenUIFormFailureEventArgs&>(e);
-    auto* const* found = std::any_cast<OpenFormData*>(&failure.userData);
-    if (!found || !*found) return;
-    OpenFormData* data = *found;
+    OpenFormData* data = TakeRequest(failure.userData);
+    if (!data) return;
     ReleaseOnExit release{data};
     openingFormTypeSet.erase(data->formType);
-    openingFormData.erase(data->formType);
     if (data->onFailure) data->onFailure(failure.errorMessage);
 }
 

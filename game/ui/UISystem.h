@@ -83,11 +83,18 @@ private:
     static task::Task<> OpenSameFormAgainAsync(int formType, OpenCallback openedCallback,
                                                fw::UserData userData);
     void SortOpenedFormZPosition();
+    // The request of an answer from the framework, taken out of the ones under way; null for user
+    // data that is not a request of this system.
+    OpenFormData* TakeRequest(const fw::UserData& userData);
 
     std::unordered_set<int> openingFormTypeSet;
-    // The request records of the forms still opening, so a system disabled before the framework
-    // answers hands them back to their pool.
-    std::unordered_map<int, OpenFormData*> openingFormData;
+    // The open request and the framework's serial number of each form type in openingFormTypeSet,
+    // so a shutdown can drop them and give their records back.
+    struct OpeningRequest {
+        int serialId;
+        OpenFormData* data;
+    };
+    std::unordered_map<int, OpeningRequest> openingRequests;
     std::unordered_map<int, GameUIFormLogic*> openedUiFormDic;
     std::deque<WaitingOpenFormInfo> waitingOpenFormInfoQueue;
     std::vector<GameUIFormLogic*> cacheFormList;

@@ -21,6 +21,9 @@ UIForm* DefaultUIFormHelper::CreateUIForm(engine::Object* uiFormInstance, UIGrou
     if (!instance) return nullptr;
     if (engine::GameObject* groupObject = uiGroup.GroupObject())
         instance->transform()->SetParent(groupObject->transform(), false);
+    // Hidden until the form's open step shows it: a template saved active would otherwise be on
+    // screen, unopened, until then.
+    instance->SetActive(false);
     UIForm* form = instance->GetComponent<UIForm>();
     return form ? form : instance->AddComponent<UIForm>();
 }

@@ -120,8 +120,13 @@ void EntityComponent::Update() {
         const int id = l.id;
         if (auto* resources = ComponentRegistry::Get<ResourceComponent>()) {
             LoadAssetCallbacks callbacks;
-            callbacks.loadAssetSuccess = [this, id](const std::string&, const asset::LoadedAsset& a, float,
-                                                    const UserData&) { Arrive(id, a.object.get()); };
+            callbacks.loadAssetSuccess = [this, id, resources](const std::string& name,
+                                                               const asset::LoadedAsset& a, float,
+                                                               const UserData&) {
+                // One reference per template is enough to keep it cached for the next show.
+                if (!heldTemplates_.insert(name).second) resources->UnloadAsset(a.object.get());
+                Arrive(id, a.object.get());
+            };
             callbacks.loadAssetFailure = [this, id](const std::string& name, LoadResourceStatus status,
                                                     const std::string& message, const UserData&) {
                 if (Loading* pending = FindLoading(id)) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 namespace fw {
@@ -87,6 +88,8 @@ private:
     std::vector<std::unique_ptr<EntityGroup>> groups_;
     std::vector<Loading> loading_;
     std::vector<Shown> shown_;
+    // Templates this component holds a resource reference to (one each, kept while it lives).
+    std::unordered_set<std::string> heldTemplates_;
     IEntityHelper* helper_ = nullptr;
     bool walking_ = false;
 };

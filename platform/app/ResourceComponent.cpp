@@ -59,7 +59,6 @@ void ResourceComponent::LoadAsset(std::string_view assetName, const std::type_in
 
 void ResourceComponent::Update() {
     const std::int64_t frame = engine::Time::frameCount();
-    const double start = Now();
     std::size_t done = 0;
     // Callbacks may queue further loads; those wait for the next frame.
     const std::size_t due = queue_.size();
@@ -67,7 +66,7 @@ void ResourceComponent::Update() {
         Request request = std::move(queue_[done]);
         ++done;
         Answer(request);
-        if (Now() - start > frameBudget_) break;
+        if (done >= static_cast<std::size_t>(frameBudget_)) break;
     }
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(done));
 }
@@ -77,7 +76,7 @@ void ResourceComponent::Answer(Request& r) {
     std::string message;
     asset::LoadedAsset loaded;
     try {
-        if (!asset::AssetFile::Exists(r.assetName)) {
+        if (!asset::AssetDatabase::IsLoaded(r.assetName) && !asset::AssetFile::Exists(r.assetName)) {
             status = LoadResourceStatus::NotExist;
             message = asset::AssetPath::IsValid(r.assetName) ? "no such asset file" : "not an asset path";
         } else {

@@ -49,8 +49,10 @@ public:
     int ReferenceCount(std::string_view assetName) const;
     // Requests not answered yet.
     int LoadingAssetCount() const { return static_cast<int>(queue_.size()); }
-    // At most this many seconds of loading per frame (at least one request is answered).
-    void SetFrameBudget(float seconds) { frameBudget_ = seconds; }
+    // At most this many requests are answered per frame (at least one). A count, not a time slice,
+    // so which frame answers a load never depends on the machine's speed: headless runs and tests
+    // replay the same frames everywhere.
+    void SetFrameBudget(int requests) { frameBudget_ = requests < 1 ? 1 : requests; }
 
     void Awake() override;
     void Update() override;
@@ -70,7 +72,7 @@ private:
     std::vector<Request> queue_;
     std::unordered_map<std::string, int> references_;
     std::unordered_map<const void*, std::string> names_;
-    float frameBudget_ = 0.008f;
+    int frameBudget_ = 16;
 };
 
 } // namespace fw

@@ -40,8 +40,14 @@ void SceneComponent::Awake() { ComponentRegistry::Register(this); }
 void SceneComponent::OnDestroy() { ComponentRegistry::Unregister(this); }
 
 void SceneComponent::LoadScene(std::string_view sceneAssetName, int priority, UserData userData) {
-    Load load{std::string(sceneAssetName), priority, std::move(userData),
-              engine::Time::frameCount(),  Now(),    nullptr};
+    const bool duplicate = SceneIsLoading(sceneAssetName);
+    Load load{std::string(sceneAssetName),
+              priority,
+              std::move(userData),
+              engine::Time::frameCount(),
+              Now(),
+              nullptr,
+              duplicate};
     // Stable: equal priorities keep their order.
     auto at = std::find_if(loads_.begin(), loads_.end(),
                            [&](const Load& l) { return l.frame == load.frame && l.priority < priority; });
@@ -81,9 +87,10 @@ void SceneComponent::Step(Load& load, bool& finished) {
     finished = false;
     try {
         if (!load.asset) {
-            if (SceneIsLoaded(load.name)) {
+            if (SceneIsLoaded(load.name) || load.duplicate) {
                 finished = true;
-                Fail(load, "the scene is already loaded");
+                Fail(load,
+                     load.duplicate ? "the scene is already being loaded" : "the scene is already loaded");
                 return;
             }
             load.asset = asset::AssetDatabase::Load<asset::SceneAsset>(load.name);

@@ -52,6 +52,8 @@ private:
         std::int64_t frame;
         double startTime;
         std::shared_ptr<const asset::SceneAsset> asset;
+        // Another load of the same scene was waiting when this one was asked for.
+        bool duplicate = false;
     };
     struct Unload {
         std::string name;

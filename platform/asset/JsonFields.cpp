@@ -52,8 +52,30 @@ std::string Describe(const Json& value) {
 }
 
 Json ParseJson(std::string_view text, std::string_view assetPath) {
+    // A key written twice in one object would silently keep only the last value: refuse it.
+    std::vector<std::vector<std::string>> keys;
+    std::string duplicate;
+    auto check = [&](int depth, nlohmann::json::parse_event_t event, Json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            keys.emplace_back();
+        } else if (event == Event::object_end) {
+            if (!keys.empty()) keys.pop_back();
+        } else if (event == Event::key && !keys.empty() && duplicate.empty()) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            auto& seen = keys.back();
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) duplicate = key;
+            seen.push_back(key);
+        }
+        (void)depth;
+        return true;
+    };
     try {
-        return Json::parse(text.begin(), text.end());
+        Json doc = Json::parse(text.begin(), text.end(), check);
+        if (!duplicate.empty())
+            throw AssetError({std::string(assetPath), {}, duplicate},
+                             "the key is written twice in one object");
+        return doc;
     } catch (const nlohmann::json::parse_error& e) {
         // Turn the byte offset into a line so the author finds the spot.
         const std::size_t at = std::min<std::size_t>(e.byte, text.size());

@@ -1,5 +1,6 @@
 #include "platform/engine/Animator.h"
 
+#include "platform/engine/FieldVisitor.h"
 #include "platform/engine/FrameList.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerLoop.h"
@@ -413,6 +414,12 @@ void Animator::OnEnable() {
     Build();
     // After the update's behaviours, routines and task resumptions; before the late update.
     FrameList<Animator>::Add(this, PlayerLoop::Phase::UpdateTasks, 1000);
+}
+
+void Animator::Visit(FieldVisitor& v) {
+    v.Field("controller", controller_);
+    v.Field("speed", speed);
+    built_ = false; // a loaded controller is bound when the animator is enabled
 }
 
 void Animator::OnDisable() { FrameList<Animator>::Remove(this); }

@@ -86,6 +86,8 @@ public:
     void FrameStep(float deltaTime) { Advance(deltaTime); }
     void OnEnable() override;
     void OnDisable() override;
+    // "controller" (an asset path to an AnimatorController), "speed".
+    void Visit(FieldVisitor& v) override;
 
 private:
     struct Channel {

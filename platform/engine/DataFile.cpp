@@ -45,7 +45,9 @@ void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::str
 } // namespace
 
 void DataFile::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::string temporary = path + ".tmp";
+    // One temporary file per process: two copies of the game sharing a data folder must not write
+    // into the same temporary file.
+    const std::string temporary = path + ".tmp." + std::to_string(::getpid());
     {
         Descriptor file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
         if (file.fd < 0) Fail("cannot create", temporary, errno);
@@ -60,8 +62,8 @@ void DataFile::WriteAtomically(const std::string& path, std::span<const std::uin
     }
     // The rename is in the folder's entry list: flush that too. A folder that cannot be opened for
     // it (some file systems) still holds the new file; only the power-cut guarantee is weaker.
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::filesystem::path folder = parent.empty() ? std::filesystem::path(".") : parent;
     Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd >= 0) ::fsync(dir.fd);
 }

@@ -13,8 +13,8 @@ namespace engine {
 class DataFile {
 public:
     // Replaces `path` with `bytes` so that the file always holds either its old or its new content,
-    // whenever the process dies: the bytes go to `path` + ".tmp" in the same folder, are flushed to
-    // the disk, and the temporary file is renamed over `path` (then the folder is flushed, so the
+    // whenever the process dies: the bytes go to `path` + ".tmp." + the process id in the same folder, are
+    // flushed to the disk, and the temporary file is renamed over `path` (then the folder is flushed, so the
     // rename itself survives a power cut). Throws std::runtime_error naming the file and the OS
     // error when any step fails; `path` is untouched then.
     static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes);

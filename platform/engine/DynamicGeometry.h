@@ -13,6 +13,7 @@ namespace engine {
 
 class Camera;
 class Material;
+class Texture;
 
 // One vertex of geometry built every frame (particle quads, trail ribbons, UI quads).
 struct DynamicVertex {
@@ -48,6 +49,9 @@ struct DynamicDrawOptions {
     float sortDepth = __builtin_nanf("");
     // Within the same queue, lower orders draw first.
     int sortingOrder = 0;
+    // Drawn with this texture instead of the material's (sprites of one atlas-less UI sharing a
+    // material); null: the material's.
+    const Texture* texture = nullptr;
 };
 
 // Receives geometry built for one camera. The renderer copies the vertices and indices into its

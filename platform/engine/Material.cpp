@@ -86,7 +86,14 @@ void Material::Property::Visit(FieldVisitor& v) {
 void Material::Visit(FieldVisitor& v) {
     v.Field("shader", shader_);
     v.Field("color", color);
-    v.Field("texture", mainTexture);
+    {
+        // Files hold pictures (Texture2D, the class the asset database hands out); a render
+        // texture set in code is not written by its path and reads as no file.
+        auto picture = std::dynamic_pointer_cast<Texture2D>(mainTexture);
+        const auto before = picture;
+        v.Field("texture", picture);
+        if (picture != before) mainTexture = std::move(picture);
+    }
     v.Field("textureOffset", mainTextureOffset);
     v.Field("textureScale", mainTextureScale);
     v.Field("renderQueue", renderQueue);

@@ -5,6 +5,7 @@
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/detail/GradientField.h"
 #include "platform/math/Mathf.h"
 
 #include <algorithm>
@@ -63,7 +64,10 @@ void ParticleSystem::SizeOverLifetimeModule::Visit(FieldVisitor& v) {
     v.Field("enabled", enabled);
     v.Field("size", size);
 }
-void ParticleSystem::ColorOverLifetimeModule::Visit(FieldVisitor& v) { v.Field("enabled", enabled); }
+void ParticleSystem::ColorOverLifetimeModule::Visit(FieldVisitor& v) {
+    v.Field("enabled", enabled);
+    detail::GradientField::Field(v, "color", color);
+}
 
 ParticleSystem::ParticleSystem() : randomSeed(NextSeed()) {}
 

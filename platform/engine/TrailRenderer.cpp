@@ -6,6 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/detail/EffectMaterial.h"
+#include "platform/engine/detail/GradientField.h"
 
 #include <algorithm>
 
@@ -130,6 +131,7 @@ void TrailRenderer::Visit(FieldVisitor& v) {
     v.Field("minVertexDistance", minVertexDistance);
     v.Field("widthMultiplier", widthMultiplier);
     v.Field("widthCurve", widthCurve);
+    detail::GradientField::Field(v, "colorGradient", colorGradient);
     v.Field("emitting", emitting);
     v.Field("maxPoints", maxPoints);
 }

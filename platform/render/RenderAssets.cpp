@@ -81,7 +81,7 @@ std::shared_ptr<engine::Mesh> LoadGltfMesh(const asset::LoadContext& c) {
     return model.meshes.front();
 }
 
-std::shared_ptr<engine::Texture> LoadImage(const asset::LoadContext& c) {
+std::shared_ptr<engine::Texture2D> LoadImage(const asset::LoadContext& c) {
     try {
         return LoadTextureFromMemory(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(),
                                      std::string(c.path));
@@ -107,8 +107,9 @@ void RegisterAssetTypes() {
     asset::AssetDatabase::RegisterLoader<engine::Mesh>(".mesh", LoadMesh);
     asset::AssetDatabase::RegisterLoader<engine::Mesh>(".gltf", LoadGltfMesh);
     asset::AssetDatabase::RegisterLoader<engine::Mesh>(".glb", LoadGltfMesh);
-    asset::AssetDatabase::RegisterLoader<engine::Texture>(".png", LoadImage);
-    asset::AssetDatabase::RegisterLoader<engine::Texture>(".jpg", LoadImage);
+    // Pictures are what they are, Texture2D; materials and sprites both ask for that class.
+    asset::AssetDatabase::RegisterLoader<engine::Texture2D>(".png", LoadImage);
+    asset::AssetDatabase::RegisterLoader<engine::Texture2D>(".jpg", LoadImage);
     asset::TypeRegistry::RegisterComponent<engine::MeshFilter>("MeshFilter");
     asset::TypeRegistry::RegisterComponent<engine::MeshRenderer>("MeshRenderer");
     asset::TypeRegistry::RegisterComponent<engine::Camera>("Camera");

@@ -175,6 +175,7 @@ struct RenderSystem::Impl final : RenderContext {
         }
         ++dynVersion;
         item.material = &material;
+        item.texture = options.texture;
         item.mesh = nullptr;
         item.indexCount = indexCount - indexCount % 3;
         item.space = options.space;
@@ -214,7 +215,10 @@ struct RenderSystem::Impl final : RenderContext {
     }
 
     void CollectMeshes(const Camera& camera, const Frustum& frustum) {
-        for (engine::Renderer* r : engine::Renderer::All()) {
+        // By index: a renderer's BuildGeometry may enable or disable renderers (the list changes).
+        const auto& all = engine::Renderer::All();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            engine::Renderer* r = all[i];
             const engine::GameObject* go = r->gameObject();
             if (((camera.cullingMask >> static_cast<unsigned>(go->layer())) & 1u) == 0) continue;
             if (r->HasDynamicGeometry()) {
@@ -273,6 +277,8 @@ struct RenderSystem::Impl final : RenderContext {
         for (ScriptableRenderPass* p : passes) {
             if (p->renderPassEvent < from || p->renderPassEvent > to) continue;
             p->Execute(*this, data);
+            // Whatever the pass did to the GL state, the camera's draws start from a known one.
+            backend.BindCameraTarget(setup);
             lastMaterial = nullptr;
         }
     }

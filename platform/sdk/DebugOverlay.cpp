@@ -91,9 +91,7 @@ struct OverlayState {
     // The fonts are built for these texts and this size; a change rebuilds them.
     std::vector<std::string> fontTexts;
     float fontSize = 0.0f;
-    // Held by pointer: ImVector's copy of an empty vector passes null to memcpy, which the
-    // sanitizer build refuses when the state is reset.
-    std::unique_ptr<ImVector<ImWchar>> glyphRanges;
+    std::vector<ImWchar> glyphRanges; // the CJK glyphs to bake (ImGui keeps a pointer to them)
     bool keyDown = false;
     int touches = 0;
     bool hasLastFrame = false;
@@ -144,11 +142,12 @@ void BuildFonts(float size, const std::vector<std::string>& texts) {
         ImFontGlyphRangesBuilder builder;
         for (const std::string& t : texts)
             builder.AddText(t.c_str());
-        o.glyphRanges = std::make_unique<ImVector<ImWchar>>();
-        builder.BuildRanges(o.glyphRanges.get());
+        ImVector<ImWchar> ranges;
+        builder.BuildRanges(&ranges);
+        o.glyphRanges.assign(ranges.begin(), ranges.end());
         ImFontConfig merge;
         merge.MergeMode = true;
-        atlas.AddFontFromFileTTF(cjk.c_str(), size, &merge, o.glyphRanges->Data);
+        atlas.AddFontFromFileTTF(cjk.c_str(), size, &merge, o.glyphRanges.data());
     }
     atlas.Build();
     o.fontSize = size;

@@ -9,8 +9,24 @@ CameraState CameraState::Lerp(const CameraState& a, const CameraState& b, float 
     t = math::Mathf::Clamp01(t);
     CameraState out;
     out.position = math::Vector3::LerpUnclamped(a.position, b.position, t);
-    out.rotation = math::Quaternion::Slerp(a.rotation, b.rotation, t);
     out.fieldOfView = a.fieldOfView + (b.fieldOfView - a.fieldOfView) * t;
+    if (a.hasLookAt && b.hasLookAt) {
+        out.hasLookAt = true;
+        out.referenceLookAt = math::Vector3::LerpUnclamped(a.referenceLookAt, b.referenceLookAt, t);
+        const math::Vector3 aim = out.referenceLookAt - out.position;
+        const math::Vector3 aimA = a.referenceLookAt - a.position;
+        const math::Vector3 aimB = b.referenceLookAt - b.position;
+        if (aim.sqrMagnitude() > 1e-8f && aimA.sqrMagnitude() > 1e-8f && aimB.sqrMagnitude() > 1e-8f) {
+            // What each rotation adds to looking straight at its point (its shake), blended.
+            const math::Quaternion restA =
+                math::Quaternion::Inverse(math::Quaternion::LookRotation(aimA)) * a.rotation;
+            const math::Quaternion restB =
+                math::Quaternion::Inverse(math::Quaternion::LookRotation(aimB)) * b.rotation;
+            out.rotation = math::Quaternion::LookRotation(aim) * math::Quaternion::Slerp(restA, restB, t);
+            return out;
+        }
+    }
+    out.rotation = math::Quaternion::Slerp(a.rotation, b.rotation, t);
     return out;
 }
 

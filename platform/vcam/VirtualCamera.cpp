@@ -93,8 +93,12 @@ void VirtualCamera::UpdateCameraState(float deltaTime) {
         raw.position = followTarget->position() + offset;
     }
     if (const engine::Transform* target = lookAt.get()) {
-        const math::Vector3 toTarget = target->position() - raw.position;
-        if (toTarget.sqrMagnitude() > 1e-10f) raw.rotation = math::Quaternion::LookRotation(toTarget);
+        raw.referenceLookAt = target->position();
+        const math::Vector3 toTarget = raw.referenceLookAt - raw.position;
+        if (toTarget.sqrMagnitude() > 1e-10f) {
+            raw.rotation = math::Quaternion::LookRotation(toTarget);
+            raw.hasLookAt = true;
+        }
     }
     self->SetPositionAndRotation(raw.position, raw.rotation);
 
@@ -116,6 +120,7 @@ void VirtualCamera::Visit(engine::FieldVisitor& v) {
     v.Field("fieldOfView", fieldOfView);
     v.Field("followOffset", followOffset);
     v.Field("bindingMode", bindingMode);
+    v.Field("noiseProfile", noiseProfile_);
     v.Field("amplitudeGain", amplitudeGain);
     v.Field("frequencyGain", frequencyGain);
 }

@@ -1,23 +1,33 @@
 #include "app/showcase/ShowcaseDirector.h"
 #include "app/showcase/ShowcaseDriver.h"
 #include "app/showcase/ShowcaseScene.h"
+#include "game/camera/CameraTypes.h"
 #include "game/camera/GameMainCamera.h"
+#include "platform/asset/AssetDatabase.h"
+#include "platform/asset/EffectTypes.h"
+#include "platform/asset/SceneAsset.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/TrailRenderer.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/vcam/CameraBrain.h"
+#include "platform/vcam/VcamTypes.h"
 #include "platform/vcam/VirtualCamera.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
 namespace {
 
-// The showcase plays on the real renderer, off-screen at 540 × 960. GR_SHOT_DIR=/tmp/shots keeps
-// the frames it looks at.
+// The showcase scene file plays on the real renderer, off-screen at 540 × 960, with the types the
+// game binary registers. GR_SHOT_DIR=/tmp/shots keeps the frames it looks at.
 class ShowcaseTest : public rendertest::PixelTest {
 protected:
     void SetUp() override {
         PixelTest::SetUp();
         if (IsSkipped()) return;
-        app::BuildShowcase(*engine::Scene::GetActive());
+        app::RegisterShowcaseTypes();
+        auto file = asset::AssetDatabase::Load<asset::SceneAsset>("Assets/Game/Scene/Showcase.scene");
+        ASSERT_NE(file, nullptr);
+        file->Build(*engine::Scene::GetActive());
         brain = engine::Camera::main()->GetComponent<vcam::CameraBrain>();
     }
     void Play(float seconds) {
@@ -84,6 +94,28 @@ TEST_F(ShowcaseTest, TheShowGoesRoundAgain) {
     EXPECT_LT(car->transform()->position().z, 230.0f);
     RenderFrame();
     Save("showcase_lap");
+}
+
+} // namespace
+
+namespace {
+
+// A wide window with the scene drawn off-screen at a reduced size: the picture lands in the 9:16
+// column, the bars beside it stay dark, and a resize moves the column in the same frame.
+TEST_F(ShowcaseTest, AReducedSizeIsCopiedIntoTheColumnOfAWideWindow) {
+    auto* main = Game::GameCamera::GameMainCamera::Current();
+    ASSERT_NE(main, nullptr);
+    engine::Screen::SetSize(960, 540);
+    Play(1.0f);
+    main->ApplyRenderSize({180, 320});
+    Play(0.1f);
+    RenderFrame();
+    Save("showcase_wide_offscreen");
+    ASSERT_EQ(width, 960);
+    const int columnLeft = (960 - 304) / 2; // 540 × 0.5625 = 303.75 wide
+    EXPECT_LT(Luma(At(columnLeft / 2, 270)), 40.0f) << "left bar";
+    EXPECT_LT(Luma(At(960 - columnLeft / 2, 270)), 40.0f) << "right bar";
+    EXPECT_GT(Luma(At(480, 500)), 100.0f) << "the sky at the top of the column";
 }
 
 } // namespace

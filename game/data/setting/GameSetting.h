@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/engine/FieldVisitor.h"
+#include "platform/ui/Sprite.h"
 
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace Game {
@@ -12,9 +13,9 @@ class GameSetting {
 public:
     // The number of the last level; level numbers run from 0 to this value.
     int LevelsCount() const { return levelsCount; }
-    // Entry k: the picture shown on the next-level panel while level k is played (a sprite asset
-    // path); none past the end of the list.
-    const std::vector<std::string>& LevelPrevies() const { return levelPreviews; }
+    // Entry k: the picture shown on the next-level panel while level k is played; none past the
+    // end of the list (or where an entry is null).
+    const std::vector<std::shared_ptr<const ui::Sprite>>& LevelPrevies() const { return levelPreviews; }
 
     void Visit(engine::FieldVisitor& v) {
         v.Field("levelsCount", levelsCount);
@@ -22,7 +23,8 @@ public:
     }
 
     int levelsCount = 2;
-    std::vector<std::string> levelPreviews;
+    // Sprite asset paths in the file.
+    std::vector<std::shared_ptr<const ui::Sprite>> levelPreviews;
 };
 
 } // namespace Game

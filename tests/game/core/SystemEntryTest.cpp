@@ -321,16 +321,24 @@ TEST_F(SystemEntryTest, AShutdownFromInsideThePassStopsItSafely) {
     EXPECT_EQ(entry->LinkedSystemCount(), 0);
 }
 
-// A system whose OnEnable takes the registry down (its object deactivated while the system is
-// being created).
+// A system whose OnEnable takes the registry down while the system is being created: its object
+// deactivated, or destroyed at once.
 class ShutsDownWhileEnabledSystem final : public GameTest::ProbeSystem<ShutsDownWhileEnabledSystem> {
+public:
+    static inline bool destroy = false;
+
+private:
     friend class Game::SystemBase;
     ShutsDownWhileEnabledSystem() = default;
 
     void OnEnable() override {
         ProbeSystem::OnEnable();
         const int before = alive;
-        SystemEntry::Instance()->gameObject()->SetActive(false);
+        engine::GameObject* registryObject = SystemEntry::Instance()->gameObject();
+        if (destroy)
+            engine::Object::DestroyImmediate(registryObject);
+        else
+            registryObject->SetActive(false);
         Write(alive == before ? "still alive" : "deleted under its own OnEnable");
     }
     void OnCreated() override { Write("created"); }
@@ -385,16 +393,49 @@ TEST_F(SystemEntryTest, ASystemOutlivesItsOwnOnDisableWhateverItDoesToTheRegistr
     }
 }
 
+// Create hands out no pointer to a system that did not survive its own set-up, and gives it no
+// OnCreated.
 TEST_F(SystemEntryTest, ASystemOutlivesItsOwnOnEnableThatShutsTheRegistryDown) {
-    const int before = ShutsDownWhileEnabledSystem::alive;
-    SystemBase::Create<FirstSystem>();
-    journal.clear();
-    SystemBase::Create<ShutsDownWhileEnabledSystem>();
-    EXPECT_EQ(journal, (std::vector<std::string>{"ShutsDownWhileEnabledSystem.enable", "FirstSystem.disable",
-                                                 "ShutsDownWhileEnabledSystem.disable",
-                                                 "ShutsDownWhileEnabledSystem.still alive"}));
-    EXPECT_EQ(ShutsDownWhileEnabledSystem::alive, before);
-    EXPECT_EQ(entry->LinkedSystemCount(), 0);
+    const struct {
+        const char* name;
+        bool destroy;
+        bool quitting; // no OnDisable at all: the registry is simply destroyed
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"deactivated",
+         false,
+         false,
+         {"ShutsDownWhileEnabledSystem.enable", "FirstSystem.disable", "ShutsDownWhileEnabledSystem.disable",
+          "ShutsDownWhileEnabledSystem.still alive"}},
+        {"destroyed",
+         true,
+         false,
+         {"ShutsDownWhileEnabledSystem.enable", "FirstSystem.disable", "ShutsDownWhileEnabledSystem.disable",
+          "ShutsDownWhileEnabledSystem.still alive"}},
+        {"destroyed while quitting",
+         true,
+         true,
+         {"ShutsDownWhileEnabledSystem.enable", "ShutsDownWhileEnabledSystem.still alive"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const int before = ShutsDownWhileEnabledSystem::alive;
+        const int firstBefore = FirstSystem::alive;
+        SystemBase::Create<FirstSystem>();
+        if (c.quitting) engine::Application::NotifyQuitting();
+        ShutsDownWhileEnabledSystem::destroy = c.destroy;
+        journal.clear();
+        EXPECT_EQ(SystemBase::Create<ShutsDownWhileEnabledSystem>(), nullptr);
+        EXPECT_EQ(journal, c.expected);
+        EXPECT_EQ(ShutsDownWhileEnabledSystem::alive, before);
+        if (!c.destroy) {
+            EXPECT_EQ(entry->LinkedSystemCount(), 0);
+        }
+        EXPECT_EQ(FirstSystem::alive, firstBefore);
+    }
+    ShutsDownWhileEnabledSystem::destroy = false;
 }
 
 // A system whose OnDisable throws still leaves the registry: it is not updated again, and at a

@@ -11,6 +11,7 @@
 #include "platform/app/EventComponent.h"
 #include "platform/app/LogCapture.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
 #include "platform/sdk/DebugConsole.h"
 #include "tests/game/core/GameCoreFixture.h"
 #include "tests/game/data/ScratchFolder.h"
@@ -19,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+
 #include <filesystem>
+#include <unistd.h>
 
 using Game::PersistenceData;
 using Game::SaveFile;
@@ -56,6 +59,7 @@ protected:
         GameCoreFixture::TearDown();
     }
 
+    std::string TemporaryPath() const { return savePath + ".tmp." + std::to_string(::getpid()); }
     GameDataSystem* Create() { return SystemBase::Create<GameDataSystem>(savePath, kKey); }
     void WriteRecord(const PersistenceData& d) { SaveFile::Write(savePath, d, kKey); }
     std::string FileText() {
@@ -274,6 +278,23 @@ TEST_F(GameDataSystemTest, LosingFocusRecordsTheLeaveTimeAndSavesAtOnce) {
     EXPECT_EQ(listener.focus, (std::vector<bool>{false, true}));
 }
 
+TEST_F(GameDataSystemTest, AFocusLossWhoseSaveFailsIsStillAnnouncedAndTheFailureLogged) {
+    Listener listener;
+    Listen(listener);
+    Create();
+    std::filesystem::create_directory(TemporaryPath());
+    std::vector<std::string> errors;
+    const auto sink = engine::Debug::AddSink([&](engine::Debug::Level level, std::string_view text) {
+        if (level == engine::Debug::Level::Error) errors.emplace_back(text);
+    });
+    engine::Application::SetFocus(false);
+    engine::Debug::RemoveSink(sink);
+    RunFrame();
+    EXPECT_EQ(listener.focus, (std::vector<bool>{false}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(TemporaryPath()), std::string::npos) << errors[0];
+}
+
 TEST_F(GameDataSystemTest, QuittingSavesThoughTheRegistrySkipsTheDisabling) {
     auto* data = Create();
     data->CoinNum(71);
@@ -314,13 +335,13 @@ TEST_F(GameDataSystemTest, AWriteThatFailsLeavesTheOldFileAndReportsTheFile) {
     data->CoinNum(3);
     data->SaveDataImmediate();
     // A folder where the temporary file should go: the write cannot even start.
-    std::filesystem::create_directory(savePath + ".tmp");
+    std::filesystem::create_directory(TemporaryPath());
     data->CoinNum(4);
     try {
         data->SaveDataImmediate();
         ADD_FAILURE() << "the save reported success";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(savePath + ".tmp"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(TemporaryPath()), std::string::npos) << e.what();
     }
     EXPECT_EQ(FileRecord().coinNum, 3);
 }

@@ -142,6 +142,17 @@ TEST(SaveFile, AnyWhitespaceAndNumberFormIsRead) {
     EXPECT_EQ(parsed.record.HighestScore, (std::map<int, int>{{2, 3}}));
 }
 
+TEST(SaveFile, AVariantNameBeyondAsciiRoundTripsAsUtf8) {
+    PersistenceData d;
+    d.variantName = "变体 ü";
+    const auto key = Bytes("key");
+    const auto bytes = SaveFile::Encode(d, key);
+    auto plain = bytes;
+    SaveFile::Scramble(plain, key);
+    EXPECT_NE(std::string(plain.begin(), plain.end()).find("\"variantName\": \"变体 ü\""), std::string::npos);
+    EXPECT_EQ(SaveFile::Decode(bytes, key).record.variantName, "变体 ü");
+}
+
 TEST(SaveFile, ANullVariantNameIsKeptAndWrittenBackAsNull) {
     const auto parsed = SaveFile::FromJson(R"({"variantName": null})");
     EXPECT_FALSE(parsed.record.variantName.has_value());

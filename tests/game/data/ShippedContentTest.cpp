@@ -63,9 +63,9 @@ TEST_F(ShippedContentTest, TheUpgradeTablesRiseFairlyOverAtLeastFiftyLevels) {
         EXPECT_GE(power[i].PointerSpeedMultiplier(), power[i - 1].PointerSpeedMultiplier());
         EXPECT_GE(power[i].NO2MaxSpeedMultiplier(), power[i - 1].NO2MaxSpeedMultiplier());
     }
-    // Gold acts through floor(level / 10); its recorded effect says the same.
+    // Gold multiplies the reward by 1 + floor(level / 10); its recorded effect is that added multiple.
     for (const auto& row : Table::GoldUpgradeTable::values)
-        EXPECT_NEAR(row.UpgradeEffect(), (row.Id() / 10) * 0.1f, 1e-6f) << row.Id();
+        EXPECT_EQ(row.UpgradeEffect(), static_cast<float>(row.Id() / 10)) << row.Id();
 }
 
 TEST_F(ShippedContentTest, TheSettingAssetsLoadWithTheirShippedValues) {

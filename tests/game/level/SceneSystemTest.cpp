@@ -125,13 +125,26 @@ TEST_F(SceneSystemTest, CallbacksRecordsGoBackToThePoolAndForeignAnswersAreIgnor
     RunFrames(8);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(fw::ReferencePool::GetInfo<SceneSystem::LoadSceneCallbacks>().usingReferenceCount, 0);
-    EXPECT_TRUE(Logged("the scene is already loaded"));
+    EXPECT_TRUE(Logged("the scene is already being loaded"));
 
     system->UnloadScene("Lv2", nullptr);
     EXPECT_EQ(fw::ReferencePool::GetInfo<SceneSystem::UnloadSceneCallbacks>().usingReferenceCount, 0)
         << "an unload without a callable takes no record";
     RunFrames(2);
     EXPECT_FALSE(scenes->SceneIsLoaded("Assets/Game/Scene/Lv2.scene"));
+}
+
+TEST_F(SceneSystemTest, ASceneAskedForTwiceLoadsOnceAndTheSecondRequestFails) {
+    auto first = SceneUtility::LoadSceneAsync("Lv2", nullptr);
+    auto again = SceneUtility::LoadSceneAsync("Lv2", nullptr);
+    RunUntil([&] { return first.IsCompleted() && again.IsCompleted(); });
+    EXPECT_TRUE(first.IsCompletedSuccessfully());
+    EXPECT_TRUE(again.IsFaulted());
+    EXPECT_TRUE(Logged("Load scene 'Assets/Game/Scene/Lv2.scene' failed: the scene is already being loaded"));
+    int copies = 0;
+    for (int i = 0; i < engine::Scene::sceneCount(); ++i)
+        if (engine::Scene::GetAt(i)->name() == "Assets/Game/Scene/Lv2.scene") ++copies;
+    EXPECT_EQ(copies, 1);
 }
 
 TEST_F(SceneSystemTest, ASecondSceneManagerIsRefusedAndTheFirstStaysCurrent) {

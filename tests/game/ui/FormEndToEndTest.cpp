@@ -94,6 +94,10 @@ TEST_F(FormEndToEndTest, AFormTemplateFileOpensClosesAndOpensAgain) {
 
     auto open = UIUtility::OpenFormAsync<EndToEndForm>(EndToEndForm::UniqueId());
     RunFrame(); // the resource component answers; the framework queues its success event
+    // Instanced and in its group, but hidden until its open step runs.
+    ASSERT_EQ(ui->GetUIGroup("3")->UIFormCount(), 1);
+    EXPECT_FALSE(ui->GetUIGroup("3")->CurrentUIForm()->gameObject()->activeSelf());
+    EXPECT_EQ(journal, std::vector<std::string>{"badge.init"});
     RunFrame(); // the event is delivered and the form opens; the awaiting caller sees it
     ASSERT_TRUE(open.IsCompletedSuccessfully());
     EndToEndForm* form = open.Result();

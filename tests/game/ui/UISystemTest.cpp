@@ -408,6 +408,18 @@ TEST_F(UISystemTest, AFailedOpenReachesItsAwaitingCallerAsAFailure) {
     EXPECT_NO_THROW(UIUtility::OpenForm(BrokenForm::UniqueId()));
 }
 
+TEST_F(UISystemTest, RemovingTheFormManagerDropsTheOpensUnderWay) {
+    UIUtility::OpenForm(HomeForm::UniqueId());
+    ASSERT_TRUE(ui->IsLoadingUIForm("Assets/Game/UI/Form/HomeForm.prefab"));
+    system->RemoveSelf();
+    RunFrame();
+    EXPECT_FALSE(ui->IsLoadingUIForm("Assets/Game/UI/Form/HomeForm.prefab"));
+    loader.Finish(); // the late answer opens nothing (and the request went back to its pool)
+    RunFrame();
+    EXPECT_EQ(ui->GetUIGroup("3")->UIFormCount(), 0);
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(UISystemTest, WithoutAFormManagerEverythingIsAQuietNoOp) {
     system->RemoveSelf();
     RunFrame();

@@ -133,6 +133,8 @@ TEST_F(FrameworkManagersTest, HiddenInstancesBeyondTheCapacityOrPastTheirTimeAre
     RunFrames(3);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(entities->EntityCount(), 2);
+    EXPECT_EQ(resources->ReferenceCount("Assets/Game/Entity/Crate.prefab"), 1)
+        << "one reference keeps the template cached, however many shows";
     entities->HideEntity(1);
     entities->HideEntity(2);
     fw::EntityGroup* group = entities->GetEntityGroup("Props");

@@ -131,6 +131,8 @@ TEST_F(JsonFieldsTest, MalformedSettingAssetsGiveClearErrors) {
     Write("Assets/Game/f.asset", R"({"type": "TestSetting", "fields": {"fallback": "Assets/Game/g.asset"}})");
     Write("Assets/Game/g.asset", R"({"type": "TestSetting", "fields": {"fallback": "Assets/Game/f.asset"}})");
     Write("Assets/Game/h.asset", R"({"type": "TestSetting", "fields": {"fallback": "Assets/Game/e.asset"}})");
+    Write("Assets/Game/i.asset",
+          R"({"type": "TestSetting", "fields": {"count": 1, "first": {}, "count": 2}})");
     struct Case {
         const char* path;
         const char* message;
@@ -144,6 +146,7 @@ TEST_F(JsonFieldsTest, MalformedSettingAssetsGiveClearErrors) {
         {"Assets/Game/f.asset", "Assets/Game/f.asset: fallback: Assets/Game/g.asset: fallback: "
                                 "Assets/Game/f.asset: asset reference cycle"},
         {"Assets/Game/h.asset", "Assets/Game/h.asset: fallback: Assets/Game/e.asset: holds a OtherSetting"},
+        {"Assets/Game/i.asset", "Assets/Game/i.asset: count: the key is written twice in one object"},
         {"Assets/Game/x.unknownkind",
          "Assets/Game/x.unknownkind: no loader for files ending in \".unknownkind\""},
     };

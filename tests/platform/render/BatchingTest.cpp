@@ -173,6 +173,33 @@ TEST_F(BatchingTest, SubmeshesTakeTheirMaterials) {
     EXPECT_EQ(system->stats().triangles, 12);
 }
 
+// A renderer that switches others off while it builds its geometry (an effect ending itself and
+// its siblings): the walk over the renderer list must survive the list changing under it.
+class Switcher final : public engine::Renderer {
+public:
+    std::vector<engine::Renderer*> victims;
+    bool HasDynamicGeometry() const override { return true; }
+    void BuildGeometry(const engine::RenderView&, engine::DynamicGeometrySink&) override {
+        for (auto* v : victims)
+            v->SetEnabled(false);
+        victims.clear();
+    }
+};
+
+TEST_F(BatchingTest, RenderersSwitchedOffDuringTheWalk) {
+    Camera("Cam", {0, 0, -10});
+    auto m = std::make_shared<engine::Material>("Lit");
+    auto* sw = engine::GameObject::Create("Switcher")->AddComponent<Switcher>();
+    for (int i = 0; i < 20; ++i)
+        sw->victims.push_back(
+            Object("v" + std::to_string(i), m, {0, 0, 0})->GetComponent<engine::MeshRenderer>());
+    system->Render();
+    EXPECT_LT(backend.names.size(), 20u);
+    backend.names.clear();
+    system->Render();
+    EXPECT_TRUE(backend.names.empty());
+}
+
 TEST_F(BatchingTest, RendersOnlyInTheRenderPhase) {
     Camera("Cam", {0, 0, -10});
     system->Install();

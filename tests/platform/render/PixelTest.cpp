@@ -294,6 +294,11 @@ public:
             renderPassEvent = render::RenderPassEvent::AfterRenderingTransparents;
         }
         engine::Material mat{"UI"};
+        std::shared_ptr<engine::Texture2D> blue = [] {
+            auto t = std::make_shared<engine::Texture2D>(2, 2);
+            t->SetPixels32(std::vector<math::Color32>(4, math::Color32{0, 0, 255, 255}));
+            return t;
+        }();
         void Execute(render::RenderContext& context, const render::CameraRenderData&) override {
             const math::Color32 white{255, 255, 255, 255};
             const engine::DynamicVertex q[4] = {{{0, 0, 0}, white, {}},
@@ -305,6 +310,14 @@ public:
             o.clip = true;
             o.clipRect = {0, 0, 270, 960};
             context.geometry().DrawQuad(mat, q, o);
+            // The same material with another texture: a blue picture instead of white.
+            o.texture = blue.get();
+            o.clip = false;
+            const engine::DynamicVertex b[4] = {{{0, 900, 0}, white, {}},
+                                                {{100, 900, 0}, white, {}},
+                                                {{100, 960, 0}, white, {}},
+                                                {{0, 960, 0}, white, {}}};
+            context.geometry().DrawQuad(mat, b, o);
         }
     } pass;
     void Create() override {}
@@ -327,7 +340,8 @@ TEST_F(PixelTest, DynamicGeometryInWorldAndScreenSpace) {
     EXPECT_LT(mid.b, 30) << "the camera-facing quad, whatever the camera's angle";
     EXPECT_EQ(At(100, 50), math::Color32(255, 255, 255, 255)) << "screen quad inside its clip rect";
     EXPECT_EQ(At(400, 50), math::Color32(0, 0, 0, 255)) << "clipped away";
-    EXPECT_EQ(system->stats().dynamicBatches, 2);
+    EXPECT_EQ(At(50, 930), math::Color32(0, 0, 255, 255)) << "texture given with the draw";
+    EXPECT_EQ(system->stats().dynamicBatches, 3);
 }
 
 // A mesh rewritten after it was drawn shows the new data in the next frame (the damage code's dents).

@@ -112,6 +112,23 @@ TEST_F(BrainTest, OutgoingCameraKeepsMovingDuringTheBlend) {
     EXPECT_NEAR(Where(brain).z, 50.0f, 1e-3f) << "half of the outgoing camera's new place";
 }
 
+TEST_F(BrainTest, ABlendBetweenShotsOfOneTargetKeepsAimingAtIt) {
+    auto* brain = Brain(BlendDefinition::Style::Linear, 1.0f);
+    auto* car = Make("Car");
+    car->transform()->SetPosition({0, 0, 20});
+    auto* behind = Shot("Behind", {0, 3, 10}, 100);
+    auto* beside = Shot("Beside", {20, 3, 22}, 0);
+    behind->lookAt = car->transform();
+    beside->lookAt = car->transform();
+    Frame(0.0625f);
+    beside->SetPriority(200);
+    for (int i = 0; i < 16; ++i) {
+        Frame(0.0625f);
+        const Vector3 toCar = (car->transform()->position() - Where(brain)).normalized();
+        EXPECT_GT(Vector3::Dot(brain->transform()->forward(), toCar), 0.9999f) << "frame " << i;
+    }
+}
+
 TEST_F(BrainTest, InterruptedBlendStartsFromWhatIsOnScreen) {
     auto* brain = Brain(BlendDefinition::Style::Linear, 1.0f);
     Shot("A", {0, 0, 0}, 100);

@@ -1,0 +1,14 @@
+#include "game/camera/CameraTypes.h"
+
+#include "game/camera/GameMainCamera.h"
+#include "game/camera/UICamera.h"
+#include "platform/asset/TypeRegistry.h"
+
+namespace Game::GameCamera {
+
+void RegisterAssetTypes() {
+    asset::TypeRegistry::RegisterComponent<GameMainCamera>("GameMainCamera");
+    asset::TypeRegistry::RegisterComponent<UICamera>("UICamera");
+}
+
+} // namespace Game::GameCamera
