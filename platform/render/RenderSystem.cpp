@@ -262,7 +262,8 @@ struct RenderSystem::Impl final : RenderContext {
             const int sa = ShaderRank(*a.material), sb = ShaderRank(*b.material);
             if (sa != sb) return sa < sb;
             if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
-            if (a.mesh != b.mesh) return std::less<const engine::Mesh*>()(a.mesh, b.mesh);
+            const std::uint32_t ma = a.mesh ? a.mesh->id() : 0, mb = b.mesh ? b.mesh->id() : 0;
+            if (ma != mb) return ma < mb;
             return a.order < b.order;
         });
         std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -436,7 +437,8 @@ struct RenderSystem::Impl final : RenderContext {
             }
         }
         std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.mesh != b.mesh) return std::less<const engine::Mesh*>()(a.mesh, b.mesh);
+            const std::uint32_t ma = a.mesh ? a.mesh->id() : 0, mb = b.mesh ? b.mesh->id() : 0;
+            if (ma != mb) return ma < mb;
             return a.order < b.order;
         });
         backend.RenderShadowMap(shadow, casters);
