@@ -9,6 +9,7 @@
 #include "game/level/SceneManager.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/sound/SoundAssetTypes.h"
+#include "game/ui/UITypes.h"
 #include "game/variant/GameVariantSystem.h"
 #include "platform/asset/EffectTypes.h"
 #include "platform/asset/TypeRegistry.h"
@@ -31,6 +32,7 @@ void RegisterAssetTypes() {
     GameVariant::RegisterAssetTypes();
     Report::RegisterAssetTypes();
     Sound::RegisterAssetTypes(); // the audio clip loaders too
+    UI::RegisterUITypes();       // the form object, the forms and the widgets of form templates
     // Meshes, materials, textures and the renderer's components of every scene.
     render::RegisterAssetTypes();
     // Bodies and boxes of scenes that place them by hand (the showcase's road and car).
