@@ -1,3 +1,4 @@
+#include "game/camera/UICamera.h"
 #include "game/core/AssetPathUtility.h"
 #include "game/core/GameLogicException.h"
 #include "game/entity/OnFormClosedEventArgs.h"
@@ -348,6 +349,22 @@ TEST_F(UISystemTest, OpenFormsCanvasesAreSpreadBetweenTheUICameraAndItsFarPlane)
     EXPECT_FLOAT_EQ(distance(ControlForm::UniqueId()), 1000.0f);
     EXPECT_NEAR(distance(HomeForm::UniqueId()), 1000.0f - 1000.0f / 3.0f, 1e-3f);
     EXPECT_NEAR(distance(GuideForm::UniqueId()), 1000.0f - 2000.0f / 3.0f, 1e-3f);
+}
+
+TEST_F(UISystemTest, WithoutACameraSetTheFormsFaceTheGamesUICamera) {
+    auto* cameraObject = engine::GameObject::Create("UICamera", launch);
+    cameraObject->SetActive(false);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->farClipPlane = 501.0f;
+    cameraObject->AddComponent<Game::GameCamera::UICamera>();
+    cameraObject->SetActive(true);
+    AddTemplate<HomeForm>("HomeForm")->gameObject()->AddComponent<ui::Canvas>();
+    UIUtility::OpenForm(HomeForm::UniqueId());
+    Arrive();
+    ui::Canvas* canvas = UIUtility::GetForm(HomeForm::UniqueId())->Canvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->worldCamera(), camera);
+    EXPECT_FLOAT_EQ(canvas->planeDistance(), 500.0f);
 }
 
 TEST_F(UISystemTest, TypedLookupsAnswerNullForAnotherClass) {
