@@ -3,6 +3,7 @@
 #include "game/core/GameLogicException.h"
 #include "game/entity/OnFormClosedEventArgs.h"
 #include "game/entity/OnFormOpenedEventArgs.h"
+#include "game/quality/UICameraRenderFeature.h"
 #include "game/ui/FormOpenFailedException.h"
 #include "game/ui/GameUIForm.h"
 #include "game/ui/UIConfig.h"
@@ -11,6 +12,7 @@
 #include "platform/app/UIGroup.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/RenderPipelineAsset.h"
 #include "platform/task/Task.h"
 #include "platform/ui/Canvas.h"
 #include "tests/game/ui/UIFixture.h"
@@ -365,6 +367,16 @@ TEST_F(UISystemTest, WithoutACameraSetTheFormsFaceTheGamesUICamera) {
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->worldCamera(), camera);
     EXPECT_FLOAT_EQ(canvas->planeDistance(), 500.0f);
+
+    // The UI camera adds its render feature to the process-wide pipeline; take it out again, or it
+    // outlives the profiling registry its pass unregisters from at exit.
+    auto& pipeline = render::RenderPipelineAsset::active();
+    for (const auto& feature : pipeline.rendererFeatures()) {
+        if (dynamic_cast<const Game::Quality::UICameraRenderFeature*>(feature.get())) {
+            pipeline.RemoveRendererFeature(feature.get());
+            break;
+        }
+    }
 }
 
 TEST_F(UISystemTest, TypedLookupsAnswerNullForAnotherClass) {
