@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "app/SceneRunner.h"
 #include "app/showcase/ShowcaseScene.h"
+#include "game/AssetTypes.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/AssetError.h"
 #include "platform/asset/SceneAsset.h"
@@ -114,7 +115,8 @@ int main(int argc, char** argv) {
     renderer->Install();
     engine::Input::Install();
     if (!options.input.empty()) engine::Input::SetSource(&script);
-    // Every type of the game's files (renderer, cameras, effects, ...) and the showcase's own.
+    // Every type of the game's files (renderer, cameras, effects, ...), then the demo scenes' own.
+    Game::RegisterAssetTypes();
     app::RegisterShowcaseTypes();
     app::RegisterSceneTypes();
     // Canvases draw after the scene's transparent objects.

@@ -2,13 +2,11 @@
 
 #include "app/showcase/ShowcaseDirector.h"
 #include "app/showcase/ShowcaseDriver.h"
-#include "game/AssetTypes.h"
 #include "platform/asset/TypeRegistry.h"
 
 namespace app {
 
 void RegisterShowcaseTypes() {
-    Game::RegisterAssetTypes();
     asset::TypeRegistry::RegisterComponent<ShowcaseDriver>("ShowcaseDriver");
     asset::TypeRegistry::RegisterComponent<ShowcaseDirector>("ShowcaseDirector");
     asset::TypeRegistry::RegisterComponent<ShowcaseWheelView>("ShowcaseWheelView");

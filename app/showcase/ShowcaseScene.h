@@ -10,8 +10,8 @@ namespace app {
 // main camera blends between every few seconds. The car goes back to the start at the end of the
 // road, so the show runs as long as the window is open.
 //
-// Makes the showcase's own components known to scene files by name, after every type of the game
-// (Game::RegisterAssetTypes: the renderer's, the cameras', the effects', the wheel's, ...).
+// Makes the showcase's own components known to scene files by name; the rest of what its file uses
+// (renderer, cameras, effects, bodies, the wheel) comes with Game::RegisterAssetTypes.
 void RegisterShowcaseTypes();
 
 } // namespace app

@@ -6,6 +6,7 @@
 
 #include "app/showcase/ShowcaseScene.h"
 #include "bench/common/MeasureAllocations.h"
+#include "game/AssetTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/EffectTypes.h"
@@ -41,6 +42,7 @@ void Frame(benchmark::State& state, bool shadows, bool render) {
     render::RenderPipelineAsset pipeline;
     pipeline.supportsMainLightShadows = shadows;
     render::RenderPipelineAsset::SetActive(&pipeline);
+    Game::RegisterAssetTypes();
     app::RegisterShowcaseTypes();
     {
         auto backend = std::make_unique<render::GlBackend>(true);

@@ -20,18 +20,23 @@ namespace Game::Quality {
 
 using Utility::CommonUtility;
 
+namespace {
+// The game's rounding: halves go to the even neighbour (the current rounding mode's default).
+long RoundHalfEven(double v) { return static_cast<long>(std::nearbyint(v)); }
+} // namespace
+
 int QualitySystem::EffectiveScreenWidth() {
     const int width = engine::Screen::width();
     const int height = engine::Screen::height();
     if (!CommonUtility::IsWidthScreen()) return width;
     // width × height × 0.5625 / width: the column's width, rounded.
     return static_cast<int>(
-        std::lround(static_cast<double>(width) * height * CommonUtility::DesignAspect / width));
+        RoundHalfEven(static_cast<double>(width) * height * CommonUtility::DesignAspect / width));
 }
 
 int QualitySystem::NativeRenderWidth() {
     const float scale = render::RenderPipelineAsset::active().renderScale();
-    return static_cast<int>(std::lround(static_cast<double>(scale) * EffectiveScreenWidth()));
+    return static_cast<int>(RoundHalfEven(static_cast<double>(scale) * EffectiveScreenWidth()));
 }
 
 bool QualitySystem::IsNativeWidth(int width) {
@@ -110,7 +115,7 @@ void QualitySystem::ApplyQualityConfig(const QualityConfig& c) {
     // Never more pixels than the screen shows: a level's width above the native width draws
     // natively instead.
     const int resolution = std::min(c.resolution, NativeRenderWidth());
-    const auto height = static_cast<int>(std::lround(s * h * (resolution / (s * w))));
+    const auto height = static_cast<int>(RoundHalfEven(s * h * (resolution / (s * w))));
     gameCameraPreferRenderingSize = {resolution, height};
     if (IGameMainCamera* main = QualityCameras::mainCamera)
         main->ApplyRenderSize(gameCameraPreferRenderingSize);
@@ -138,7 +143,7 @@ void QualitySystem::OnUpdate(float elapseSeconds, float realElapseSeconds) {
         sum += frameElapseSeconds[static_cast<std::size_t>(at)];
     }
     const float mean = sum / static_cast<float>(frameCount);
-    frameRate = static_cast<int>(std::lround(1.0f / std::max(mean, 0.0001f)));
+    frameRate = static_cast<int>(RoundHalfEven(1.0f / std::max(mean, 0.0001f)));
 
     if (!currentConfig || currentQualityLevel >= static_cast<int>(configs.size()) - 1) return;
     if (frameRate < currentConfig->targetFrameRate) {

@@ -5,6 +5,11 @@
 #include "platform/tween/Shortcuts.h"
 
 namespace Game::Sound {
+namespace {
+// The id of the volume fades this class starts, so that cancelling them leaves the source's other
+// tweens (a pitch that follows the car's speed) alone.
+constexpr const char* kVolumeTweenId = "GameAudioSourceEntity.Volume";
+} // namespace
 
 GameAudioSourceEntity::GameAudioSourceEntity(engine::AudioSource* source) : audioSource(source) {}
 
@@ -37,10 +42,12 @@ float GameAudioSourceEntity::Volume() const {
 void GameAudioSourceEntity::Play() {
     engine::AudioSource* source = audioSource.get();
     if (!source || !soundProperty) return;
-    tween::Tweens::Kill(source);
+    tween::Tweens::KillTargetWithId(source, kVolumeTweenId);
     if (soundProperty->fadeInTime > 0.0f) {
         source->SetVolume(0.0f);
-        tween::DOFade(source, Volume(), soundProperty->fadeInTime).SetEase(tween::Ease::Linear);
+        tween::DOFade(source, Volume(), soundProperty->fadeInTime)
+            .SetEase(tween::Ease::Linear)
+            .SetId(kVolumeTweenId);
     } else {
         source->SetVolume(Volume());
     }
@@ -50,12 +57,15 @@ void GameAudioSourceEntity::Play() {
 void GameAudioSourceEntity::Stop() {
     engine::AudioSource* source = audioSource.get();
     if (!source || !source->isPlaying()) return;
-    tween::Tweens::Kill(source);
+    tween::Tweens::KillTargetWithId(source, kVolumeTweenId);
     const float fadeOut = soundProperty ? soundProperty->fadeOutTime : 0.0f;
     if (fadeOut > 0.0f) {
-        tween::DOFade(source, 0.0f, fadeOut).SetEase(tween::Ease::Linear).OnComplete([s = audioSource] {
-            if (s) s->Stop();
-        });
+        tween::DOFade(source, 0.0f, fadeOut)
+            .SetEase(tween::Ease::Linear)
+            .SetId(kVolumeTweenId)
+            .OnComplete([s = audioSource] {
+                if (s) s->Stop();
+            });
     } else {
         source->Stop();
     }

@@ -31,11 +31,12 @@ public:
     // The override when there is one, else the property's volume (1 without a property).
     float Volume() const;
 
-    // Starts the property's clip, fading in from silence when the property says so; any fade still
-    // running on the source is cancelled first. Nothing without a source or a property.
+    // Starts the property's clip, fading in from silence when the property says so; a volume fade
+    // still running on the source is cancelled first (its other tweens, a pitch for instance, play
+    // on). Nothing without a source or a property.
     void Play();
-    // Nothing when the source is missing or not playing. Otherwise cancels the source's fades and
-    // stops it, at once or after fading out from its current volume.
+    // Nothing when the source is missing or not playing. Otherwise cancels the source's volume fades
+    // and stops it, at once or after fading out from its current volume.
     void Stop();
     // Sets or (with nullopt) clears the override and applies the resulting volume at once.
     void OverrideVolume(std::optional<float> volume);

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace asset {
@@ -109,9 +110,10 @@ class Reader final : public engine::FieldVisitor {
 public:
     Reader(const AssetLocation& where, FieldResolver& resolver) : where_(where), resolver_(resolver) {}
 
-    void Run(const Json& object, Visitable& record) {
+    void Run(const Json& object, Visitable& record, std::span<const std::string_view> ignored = {}) {
         if (!object.is_object()) Fail("expected an object of fields, found " + Describe(object));
         frames_.push_back({&object, false, {}});
+        frames_.back().consumed.assign(ignored.begin(), ignored.end());
         record.Visit(*this);
         CheckUnknown();
         frames_.pop_back();
@@ -467,6 +469,13 @@ void ReadFields(const Json& object, Visitable& record, const AssetLocation& wher
     FieldResolver fallback;
     Reader reader(where, resolver ? *resolver : fallback);
     reader.Run(object, record);
+}
+
+void ReadFieldsExcept(const Json& object, Visitable& record, const AssetLocation& where,
+                      FieldResolver* resolver, std::span<const std::string_view> ignoredKeys) {
+    FieldResolver fallback;
+    Reader reader(where, resolver ? *resolver : fallback);
+    reader.Run(object, record, ignoredKeys);
 }
 
 Json WriteFields(Visitable& record, const AssetLocation& where, FieldNamer* namer) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -83,6 +84,10 @@ void ReadFields(const Json& object, R& record, const AssetLocation& where,
     VisitableRef<R> visitable(record);
     ReadFields(object, static_cast<Visitable&>(visitable), where, resolver);
 }
+
+// As ReadFields, leaving the keys the caller reads itself alone.
+void ReadFieldsExcept(const Json& object, Visitable& record, const AssetLocation& where,
+                      FieldResolver* resolver, std::span<const std::string_view> ignoredKeys);
 
 // Every listed field, in list order, in the form ReadFields reads.
 Json WriteFields(Visitable& record, const AssetLocation& where, FieldNamer* namer = nullptr);

@@ -49,8 +49,12 @@ struct NodeFields {
     }
 };
 
+// Keys of an object entry that the builder reads itself; the rest are the object's plain fields.
+constexpr std::string_view kStructuralKeyList[] = {"components", "children", "template", "overrides"};
+constexpr std::span<const std::string_view> kStructuralKeys(kStructuralKeyList);
+
 bool IsStructural(const std::string& key) {
-    return key == "components" || key == "children" || key == "template" || key == "overrides";
+    return std::find(kStructuralKeys.begin(), kStructuralKeys.end(), key) != kStructuralKeys.end();
 }
 
 std::string Join(const std::string& parent, const std::string& name) {
@@ -228,10 +232,10 @@ private:
     // name, active, layer, tag and the local transform; keys other than these and the structural
     // ones are unknown fields.
     void ApplyFields(engine::GameObject& go, const Json& node, const std::string& path, bool isNew) {
-        Json plain = Json::object();
-        for (auto it = node.begin(); it != node.end(); ++it)
-            if (!IsStructural(it.key())) plain[it.key()] = it.value();
-        if (plain.empty() && !isNew) return;
+        bool anyPlain = false;
+        for (auto it = node.begin(); it != node.end() && !anyPlain; ++it)
+            anyPlain = !IsStructural(it.key());
+        if (!anyPlain && !isNew) return;
         NodeFields f;
         f.name = go.name();
         bool* held = held_.Find(&go);
@@ -241,7 +245,8 @@ private:
         f.position = go.transform()->localPosition();
         f.rotation = go.transform()->localRotation();
         f.scale = go.transform()->localScale();
-        ReadFields(plain, f, {file_, path, {}}, this);
+        VisitableRef<NodeFields> fields(f);
+        ReadFieldsExcept(node, fields, {file_, path, {}}, this, kStructuralKeys);
         if (f.name.empty() || f.name.find('/') != std::string::npos)
             throw AssetError({file_, path, "name"}, "an object name is non-empty and holds no '/'");
         go.SetName(f.name);
@@ -418,6 +423,98 @@ std::vector<engine::GameObject*> SceneAsset::Build(engine::Scene& scene, bool ac
         held.DestroyAll();
         throw;
     }
+}
+
+namespace {
+
+// Names objects by their path inside the tree being written.
+class TreeNamer final : public FieldNamer {
+public:
+    TreeNamer(const engine::GameObject* templateRoot, const std::vector<engine::GameObject*>* sceneRoots)
+        : templateRoot_(templateRoot), sceneRoots_(sceneRoots) {}
+
+    std::string ObjectPath(const engine::Object& target, const AssetLocation& where) override {
+        const engine::GameObject* go = dynamic_cast<const engine::GameObject*>(&target);
+        if (!go)
+            if (auto* c = dynamic_cast<const engine::Component*>(&target)) go = c->gameObject();
+        std::vector<const engine::GameObject*> chain;
+        for (const engine::GameObject* at = go; at; at = at->parent()) {
+            if (templateRoot_ && at == templateRoot_) return chain.empty() ? "." : Path(chain);
+            chain.push_back(at);
+            if (sceneRoots_ && !at->parent() &&
+                std::find(sceneRoots_->begin(), sceneRoots_->end(), at) != sceneRoots_->end())
+                return Path(chain);
+        }
+        throw AssetError(where, "the reference points outside the objects being written");
+    }
+
+private:
+    static std::string Path(const std::vector<const engine::GameObject*>& chain) {
+        std::string path;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (!path.empty()) path += '/';
+            path += (*it)->name();
+        }
+        return path;
+    }
+    const engine::GameObject* templateRoot_;
+    const std::vector<engine::GameObject*>* sceneRoots_;
+};
+
+Json WriteNode(const engine::GameObject& go, const std::string& parentPath, FieldNamer& namer) {
+    const std::string path = Join(parentPath, go.name());
+    Json node = Json::object();
+    node["name"] = go.name();
+    if (!go.activeSelf()) node["active"] = false;
+    if (go.layer() != 0) node["layer"] = go.layer();
+    if (go.tag() != "Untagged") node["tag"] = go.tag();
+    NodeFields f;
+    f.position = go.transform()->localPosition();
+    f.rotation = go.transform()->localRotation();
+    f.scale = go.transform()->localScale();
+    const NodeFields plain;
+    const Json t = WriteFields(f, {});
+    const Json defaults = WriteFields(const_cast<NodeFields&>(plain), {});
+    for (const char* key : {"position", "rotation", "scale"})
+        if (t[key] != defaults[key]) node[key] = t[key];
+    Json components = Json::array();
+    for (const auto& c : go.components()) {
+        if (c.get() == go.transform() || c->IsDestroying()) continue;
+        const std::string_view type = TypeRegistry::NameOf(*c);
+        if (type.empty())
+            throw AssetError({{}, path, {}}, std::string("the component class ") + typeid(*c).name() +
+                                                 " has no registered type name");
+        VisitableRef<engine::Component> fields(*c);
+        Json entry = Json::object();
+        entry["type"] = std::string(type);
+        Json values = WriteFields(fields, {{}, path + " (" + std::string(type) + ")", {}}, &namer);
+        if (!values.empty()) entry["fields"] = std::move(values);
+        components.push_back(std::move(entry));
+    }
+    if (!components.empty()) node["components"] = std::move(components);
+    Json children = Json::array();
+    for (const auto& child : go.children())
+        if (!child->IsDestroying()) children.push_back(WriteNode(*child, path, namer));
+    if (!children.empty()) node["children"] = std::move(children);
+    return node;
+}
+
+} // namespace
+
+std::string ObjectWriter::WriteTemplate(const engine::GameObject& root) {
+    TreeNamer namer(&root, nullptr);
+    Json doc = Json::object();
+    doc["root"] = WriteNode(root, {}, namer);
+    return doc.dump(2) + "\n";
+}
+
+std::string ObjectWriter::WriteScene(const std::vector<engine::GameObject*>& roots) {
+    TreeNamer namer(nullptr, &roots);
+    Json doc = Json::object();
+    doc["objects"] = Json::array();
+    for (const engine::GameObject* root : roots)
+        doc["objects"].push_back(WriteNode(*root, {}, namer));
+    return doc.dump(2) + "\n";
 }
 
 } // namespace asset

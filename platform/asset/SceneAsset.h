@@ -63,4 +63,17 @@ private:
     std::unique_ptr<Doc> doc_;
 };
 
+// Writes object trees back in the form the loaders read: every object with its plain fields
+// (defaults left out), its registered components with all their listed fields, its children.
+// Object references are written as paths inside the written tree; a reference that leaves it, or
+// a component class with no registered name, throws AssetError naming the object and field.
+// Template instances are written out in full (the result no longer names its templates).
+class ObjectWriter {
+public:
+    // {"root": {...}}, references from the root (".").
+    static std::string WriteTemplate(const engine::GameObject& root);
+    // {"objects": [...]}, references from the roots' names.
+    static std::string WriteScene(const std::vector<engine::GameObject*>& roots);
+};
+
 } // namespace asset

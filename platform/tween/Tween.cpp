@@ -914,6 +914,14 @@ int Tweens::Kill(std::string_view id, bool complete) {
 int Tweens::Kill(int id, bool complete) {
     return KillWhere([id](const Core& c) { return c.hasIntId && c.intId == id; }, complete);
 }
+int Tweens::KillTargetWithId(const engine::Object* target, std::string_view id, bool complete) {
+    if (!target) return 0;
+    return KillWhere(
+        [target, id](const Core& c) {
+            return c.hasTarget && c.target.get() == target && !c.textId.empty() && c.textId == id;
+        },
+        complete);
+}
 int Tweens::KillAll(bool complete) {
     return KillWhere([](const Core& c) { return c.parent == kNone; }, complete);
 }

@@ -191,6 +191,10 @@ public:
     static int Kill(const engine::Object* target, bool complete = false);
     static int Kill(std::string_view id, bool complete = false);
     static int Kill(int id, bool complete = false);
+    // Only the tweens that have both that target and that id (a source's volume fades, not its pitch).
+    static int KillTargetWithId(const engine::Object* target, std::string_view id, bool complete = false);
+    // A text where `complete` belongs would silently read as true.
+    static int Kill(const engine::Object* target, const char* id, bool complete = false) = delete;
     static int KillAll(bool complete = false);
     static bool IsTweening(const engine::Object* target);
     static bool IsTweening(std::string_view id);

@@ -53,11 +53,16 @@ Selectable::State Selectable::currentState() const {
     return State::Normal;
 }
 
+void Selectable::LateUpdate() {
+    if (currentState() != appliedState_) ApplyState();
+}
+
 void Selectable::ApplyState() {
+    appliedState_ = currentState();
     Graphic* g = targetGraphic();
     if (!g) return;
     math::Color tint = colors.normalColor;
-    switch (currentState()) {
+    switch (appliedState_) {
     case State::Normal:
         tint = colors.normalColor;
         break;

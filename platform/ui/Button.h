@@ -46,6 +46,10 @@ public:
     void OnPointerDown(PointerEventData& data) override;
     void OnPointerUp(PointerEventData& data) override;
 
+    // Catches state changes that come without a pointer event (a canvas group above turning
+    // interactable off or on) and retints.
+    void LateUpdate() override;
+
     void Visit(engine::FieldVisitor& visitor) override;
 
 protected:
@@ -60,6 +64,7 @@ private:
     bool interactable_ = true;
     bool pointerInside_ = false;
     bool pointerDown_ = false;
+    State appliedState_ = State::Normal;
 };
 
 // A selectable that invokes onClick when clicked while interactable.

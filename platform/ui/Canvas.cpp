@@ -180,19 +180,17 @@ void Canvas::PlaceRoot() {
     if (t->localScale() != local) t->SetLocalScale(local);
 }
 
-void Canvas::Walk(engine::Transform* node, const math::Rect& parentRect, Canvas* unit, const WalkState& in) {
+void Canvas::Walk(engine::Transform* node, const math::Rect& parentRect, bool parentHasRect, Canvas* unit,
+                  const WalkState& in) {
     engine::GameObject* go = node->gameObject();
     if (!go->activeInHierarchy()) return;
 
     WalkState state = in;
     math::Rect own = parentRect;
-    // The root's own Transform is the canvas space; below it each node adds its local TRS.
-    if (node != transform())
-        state.toCanvas = in.toCanvas * math::Matrix4x4::TRS(node->localPosition(), node->localRotation(),
-                                                            node->localScale());
-
     RectTransform* rt = nullptr;
     Graphic* graphic = nullptr;
+    RectMask2D* mask = nullptr;
+    // One pass over the components finds everything the walk needs of this object.
     for (const auto& c : go->components()) {
         engine::Component* component = c.get();
         if (component->IsDestroying()) continue;
@@ -215,10 +213,17 @@ void Canvas::Walk(engine::Transform* node, const math::Rect& parentRect, Canvas*
                 nested->worldToCanvas_ = worldToCanvas_;
                 Units().push_back(nested);
             }
+        } else if (auto* m = dynamic_cast<RectMask2D*>(component)) {
+            mask = m;
         }
     }
-    if (rt) own = rt->LayoutSelf(parentRect);
-    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled() && rt) {
+    if (rt) own = rt->LayoutSelf(parentRect, parentHasRect);
+    // The root's own Transform is the canvas space; below it each node adds its local TRS, as the
+    // layout just placed it.
+    if (node != transform())
+        state.toCanvas = in.toCanvas * math::Matrix4x4::TRS(node->localPosition(), node->localRotation(),
+                                                            node->localScale());
+    if (mask && mask->enabled() && rt) {
         // The mask's rectangle in canvas space (its corners' bounds: exact without rotation).
         const math::Vector3 a = state.toCanvas.MultiplyPoint3x4({own.xMin(), own.yMin(), 0.0f});
         const math::Vector3 b = state.toCanvas.MultiplyPoint3x4({own.xMax(), own.yMax(), 0.0f});
@@ -239,7 +244,7 @@ void Canvas::Walk(engine::Transform* node, const math::Rect& parentRect, Canvas*
     }
     const int count = node->childCount();
     for (int i = 0; i < count; ++i)
-        Walk(node->GetChild(i), own, unit, state);
+        Walk(node->GetChild(i), own, rt != nullptr, unit, state);
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -252,8 +257,9 @@ void Canvas::ForceUpdateCanvases() {
         canvas->worldToCanvas_ = canvas->transform()->worldToLocalMatrix();
         units.push_back(canvas);
         RectTransform* rt = canvas->rectTransform();
-        const math::Rect parent = rt ? rt->parentRect() : math::Rect::zero;
-        canvas->Walk(canvas->transform(), parent, canvas, WalkState{});
+        const RectTransform* parentRt = rt ? rt->parentRectTransform() : nullptr;
+        const math::Rect parent = parentRt ? parentRt->rect() : math::Rect::zero;
+        canvas->Walk(canvas->transform(), parent, parentRt != nullptr, canvas, WalkState{});
     }
     // Draw order: what a camera sees first, then the overlays on top. Among camera canvases the
     // lower sorting order and, on a tie, the farther plane is drawn first.

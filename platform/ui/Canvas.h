@@ -94,7 +94,8 @@ private:
     friend class Graphic;
     struct WalkState;
     void PlaceRoot();
-    void Walk(engine::Transform* node, const math::Rect& parentRect, Canvas* unit, const WalkState& state);
+    void Walk(engine::Transform* node, const math::Rect& parentRect, bool parentHasRect, Canvas* unit,
+              const WalkState& state);
     // Distance of the canvas plane from its camera for ordering; 0 for overlay.
     float SortDistance() const;
 

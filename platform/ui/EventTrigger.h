@@ -37,7 +37,9 @@ public:
     };
 
     EventTrigger() = default;
-    EventTrigger(const EventTrigger&) = default;
+    // A copy (Instantiate) starts without entries: they are callbacks added at run time, bound to
+    // the original's objects, as a button's onClick listeners are.
+    EventTrigger(const EventTrigger& other) : engine::Behaviour(other) {}
 
     // The entries in the order added; several may share a kind, and each one is called.
     const std::deque<Entry>& triggers() const { return triggers_; }

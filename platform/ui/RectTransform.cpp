@@ -56,7 +56,7 @@ void RectTransform::GetWorldCorners(math::Vector3 out[4]) const {
 void RectTransform::ApplyLayout() { ApplyLayout(parentRect()); }
 
 void RectTransform::ApplyLayout(const math::Rect& parent) {
-    const math::Rect own = LayoutSelf(parent);
+    const math::Rect own = LayoutSelf(parent, parentRectTransform() != nullptr);
     engine::Transform* t = transform();
     const int count = t->childCount();
     for (int i = 0; i < count; ++i) {
@@ -65,13 +65,13 @@ void RectTransform::ApplyLayout(const math::Rect& parent) {
     }
 }
 
-math::Rect RectTransform::LayoutSelf(const math::Rect& parent) {
+math::Rect RectTransform::LayoutSelf(const math::Rect& parent, bool parentHasRect) {
     const math::Rect own = ComputeRect(parent);
     const math::Vector2 local = ComputeLocalPosition(parent);
     engine::Transform* t = transform();
     const math::Vector3& current = t->localPosition();
     // Written only when it moved: every Transform write counts as a change for physics sync.
-    if (!drivenByCanvas_ && (current.x != local.x || current.y != local.y) && parentRectTransform()) {
+    if (!drivenByCanvas_ && parentHasRect && (current.x != local.x || current.y != local.y)) {
         t->SetLocalPosition({local.x, local.y, current.z});
         ++layoutVersion_;
     }

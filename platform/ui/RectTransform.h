@@ -60,7 +60,8 @@ public:
     void ApplyLayout(const math::Rect& parent);
     // Places only this object for the given parent rectangle and returns its own rectangle; the
     // canvas walk calls it top-down and visits the children itself.
-    math::Rect LayoutSelf(const math::Rect& parent);
+    // `parentHasRect` false: the parent has no RectTransform and the Transform keeps its place.
+    math::Rect LayoutSelf(const math::Rect& parent, bool parentHasRect);
 
     // A root canvas in a screen mode places its own Transform; its RectTransform then keeps
     // the size it is given and leaves the position alone.

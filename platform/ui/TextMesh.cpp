@@ -73,8 +73,9 @@ void TextMesh::Rebuild() {
     s.verticalOverflow = VerticalWrapMode::Overflow;
     s.color = math::Color32::FromColor(color_);
     s.alignment = static_cast<TextAnchor>(static_cast<int>(alignment_)); // upper row, line by line
-    TextGenerator measure;
-    const float width = measure.PreferredWidth(text_, s);
+    // Measured with the same generator that then lays it out: its storage is reused, so a read-out
+    // that changes every frame (the pointer's speed) allocates nothing.
+    const float width = generator_.PreferredWidth(text_, s);
     generator_.Populate(text_, {0.0f, 0.0f, width, 0.0f}, s);
     font->ApplyAtlas();
     builtFont_ = font;

@@ -1,6 +1,7 @@
 #include "app/showcase/ShowcaseDirector.h"
 #include "app/showcase/ShowcaseDriver.h"
 #include "app/showcase/ShowcaseScene.h"
+#include "game/AssetTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/camera/GameMainCamera.h"
 #include "platform/asset/AssetDatabase.h"
@@ -24,6 +25,7 @@ protected:
     void SetUp() override {
         PixelTest::SetUp();
         if (IsSkipped()) return;
+        Game::RegisterAssetTypes();
         app::RegisterShowcaseTypes();
         auto file = asset::AssetDatabase::Load<asset::SceneAsset>("Assets/Game/Scene/Showcase.scene");
         ASSERT_NE(file, nullptr);

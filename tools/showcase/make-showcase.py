@@ -5,22 +5,21 @@
   Showcase/Meshes/*.mesh      primitives with their measurements
   Showcase/Materials/*.mat    the materials
   Showcase/*.asset            the follow shot's shake profile and the buoy's animator controller
-  Showcase/Textures/ParticleDot.png   a soft round dot for the particles (drawn here, pixel by pixel)
+
+The particles use the particle renderer's default material (a soft round dot, alpha-blended), so
+their colours are their start colours.
 
 Run it from anywhere after changing the layout: python3 tools/showcase/make-showcase.py
 The files are checked in; the game only reads them.
 """
 import json
-import math
 import os
-import struct
-import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Game")
 SHOW = "Assets/Game/Showcase/"
 
 CAR_LAYER, UI_LAYER, ROAD_LAYER = 6, 5, 7
-ALPHA, ADDITIVE = 1, 2
+ALPHA = 1
 CULL_OFF = 2
 TRANSPARENT = 3000
 
@@ -50,12 +49,9 @@ def lit(name, color, gloss=0.2):
     return material(name, shader="Lit", color=color, properties=[{"name": "_Glossiness", "value": [gloss, 0, 0, 0]}])
 
 
-def effect(name, color, blend, texture=None):
-    fields = dict(shader="Unlit", color=color, renderQueue=TRANSPARENT, blend=blend, cull=CULL_OFF,
-                  properties=[{"name": "_FogEnabled", "value": [0, 0, 0, 0]}])
-    if texture:
-        fields["texture"] = texture
-    return material(name, **fields)
+def effect(name, color, blend):
+    return material(name, shader="Unlit", color=color, renderQueue=TRANSPARENT, blend=blend, cull=CULL_OFF,
+                    properties=[{"name": "_FogEnabled", "value": [0, 0, 0, 0]}])
 
 
 def linear(t0, v0, t1, v1):
@@ -73,29 +69,6 @@ def gradient(colors, alphas):
             "alphaKeys": [{"alpha": a, "time": t} for a, t in alphas]}
 
 
-def particle_dot():
-    size = 64
-    rows = []
-    for y in range(size):
-        row = bytearray([0])
-        for x in range(size):
-            dx = (x + 0.5) / size * 2 - 1
-            dy = (y + 0.5) / size * 2 - 1
-            r = min(math.hypot(dx, dy), 1.0)
-            a = (1 - r * r) ** 2
-            row += bytes([255, 255, 255, int(a * 255 + 0.5)])
-        rows.append(bytes(row))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-    path = os.path.join(ROOT, "Showcase/Textures/ParticleDot.png")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
-    return SHOW + "Textures/ParticleDot.png"
-
-
 def drawn(name, mesh_path, mat_path, position, **extra):
     obj = {"name": name, "position": position,
            "components": [{"type": "MeshFilter", "fields": {"mesh": mesh_path}},
@@ -110,14 +83,13 @@ def road_box(name, size, position, rotation, mat_path):
     return obj
 
 
-def particles(name, position, rotation, mat_path, **fields):
+def particles(name, position, rotation, **fields):
     return {"name": name, "position": position, "rotation": rotation,
             "components": [{"type": "ParticleSystem", "fields": fields},
-                           {"type": "ParticleSystemRenderer", "fields": {"materials": [mat_path]}}]}
+                           {"type": "ParticleSystemRenderer"}]}
 
 
 def main():
-    dot = particle_dot()
     objects = []
 
     objects.append({"name": "Lighting", "components": [{"type": "SceneLighting", "fields": {
@@ -160,10 +132,9 @@ def main():
                         "children": [drawn("Float", ball, red, [0, 0, 0]), drawn("Mast", mast, mastWhite, [0, 1, 0])]})
 
     # White spray rising from the water beside the ramp's landing, in bursts.
-    spray = effect("Spray", [1, 1, 1, 0.85], ALPHA, dot)
     for side, label in ((-1, "Left"), (1, "Right")):
-        objects.append(particles("Splash" + label, [side * 7.5, -0.2, 78], [-90, 0, 0], spray,
-            main={"duration": 1.5, "startLifetime": {"min": 0.9, "max": 1.4}, "startSpeed": {"min": 4, "max": 7},
+        objects.append(particles("Splash" + label, [side * 7.5, -0.2, 78], [-90, 0, 0],
+            main={"duration": 1.5, "startColor": [1, 1, 1, 0.85], "startLifetime": {"min": 0.9, "max": 1.4}, "startSpeed": {"min": 4, "max": 7},
                   "startSize": {"min": 0.15, "max": 0.35}, "gravityModifier": 1.0, "simulationSpace": 1,
                   "maxParticles": 300},
             emission={"rateOverTime": 25, "bursts": [{"time": 0, "count": 60}]},
@@ -192,15 +163,13 @@ def main():
                     "time": 1.6, "minVertexDistance": 0.4, "widthMultiplier": 0.4, "materials": [trail_mat],
                     "colorGradient": gradient([([0.1, 0.1, 0.1], 0)], [(0.6, 0), (0, 1)])}}]})
     car_children.append(particles("ExhaustSmoke", [0.55, -0.05, -2.15], [160, 0, 0],
-        effect("Smoke", [0.85, 0.85, 0.88, 0.5], ALPHA, dot),
-        main={"startLifetime": {"min": 1.0, "max": 1.6}, "startSpeed": {"min": 1.5, "max": 3.0},
+        main={"startColor": [0.85, 0.85, 0.88, 0.5], "startLifetime": {"min": 1.0, "max": 1.6}, "startSpeed": {"min": 1.5, "max": 3.0},
               "startSize": {"min": 0.3, "max": 0.6}, "gravityModifier": -0.05, "simulationSpace": 1, "maxParticles": 200},
         emission={"rateOverTime": 40}, shape={"angle": 15, "radius": 0.08},
         sizeOverLifetime={"enabled": True, "size": linear(0, 0.6, 1, 3.0)},
         colorOverLifetime={"enabled": True, "color": gradient([([1, 1, 1], 0)], [(0.8, 0), (0, 1)])}))
     car_children.append(particles("ExhaustFlame", [-0.55, -0.05, -2.15], [180, 0, 0],
-        effect("Flame", [1.0, 0.55, 0.15, 1.0], ADDITIVE, dot),
-        main={"startLifetime": {"min": 0.15, "max": 0.3}, "startSpeed": {"min": 3, "max": 5},
+        main={"startColor": [1.0, 0.6, 0.2, 1.0], "startLifetime": {"min": 0.15, "max": 0.3}, "startSpeed": {"min": 3, "max": 5},
               "startSize": {"min": 0.25, "max": 0.45}, "simulationSpace": 0, "maxParticles": 100},
         emission={"rateOverTime": 90}, shape={"angle": 8, "radius": 0.05},
         sizeOverLifetime={"enabled": True, "size": linear(0, 1.0, 1, 0.2)},

@@ -99,6 +99,17 @@ TEST_F(CameraTest, EnablingTakesTheQualitySystemsSize) {
     EXPECT_EQ(ui->Camera()->renderType, CameraRenderType::Base);
 }
 
+TEST_F(CameraTest, ALevelWiderThanTheWindowRendersNatively) {
+    engine::Screen::SetSize(540, 960);
+    Data(1); // the 720 level
+    Quality();
+    UICamera* ui = MakeUi();
+    GameMainCamera* main = MakeMain();
+    EXPECT_EQ(main->TargetRenderTexture(), nullptr)
+        << "720 pixels would cost more than the 540 the window has";
+    EXPECT_TRUE(Stacked(main, ui));
+}
+
 TEST_F(CameraTest, TheQualitySystemResizesTheCurrentMainCamera) {
     Data(0);
     auto* q = Quality();

@@ -120,6 +120,8 @@ TEST_F(QualitySystemTest, ScreenSizesGiveRenderScaleAndSize) {
         {540, 960, 2, 1.0f, {480, 853}, false},
         // Wider than 9:16: the column (1080 × 1080 × 0.5625 / 1920 = 607.5 → 608 pixels wide).
         {1920, 1080, 2, 1.0f, {480, 853}, false},
+        // A column of 1064 × 0.5625 = 598.5 pixels rounds to the even 598: 1064 × 480 / 598 = 854.04.
+        {1920, 1064, 2, 1.0f, {480, 854}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " level " +

@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Scene.h"
+#include "platform/tween/Shortcuts.h"
 #include "platform/tween/Tween.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,19 @@ TEST_F(SoundPlayback, AStopDuringAFadeInFadesOutFromTheCurrentVolume) {
     EXPECT_FLOAT_EQ(source->volume(), 0.0f);
     EXPECT_FALSE(entity.IsPlaying());
     EXPECT_FALSE(tween::Tweens::IsTweening(source));
+}
+
+TEST_F(SoundPlayback, PlayAndStopCancelOnlyVolumeFadesNotAPitchTween) {
+    GameAudioSourceEntity entity(source);
+    entity.SetSoundProperty(Property(1.0f, 0.5f, 0.5f));
+    source->SetPitch(1.0f);
+    tween::DOPitch(source, 2.0f, 1.0f).SetEase(tween::Ease::Linear); // an engine hum following speed
+    entity.Play();
+    Frames(2);
+    entity.Stop();
+    Frames(3);
+    EXPECT_NEAR(source->pitch(), 1.5f, 1e-4f);
+    EXPECT_TRUE(tween::Tweens::IsTweening(source));
 }
 
 TEST_F(SoundPlayback, PlayAgainCancelsARunningFadeOut) {

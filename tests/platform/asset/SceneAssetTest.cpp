@@ -166,3 +166,50 @@ TEST_F(SceneAssetTest, EachMalformedSceneOrTemplateNamesTheFileTheObjectAndTheFi
         EXPECT_EQ(message.substr(0, std::string(c.message).size()), c.message) << message;
     }
 }
+
+TEST_F(SceneAssetTest, AWrittenTreeReadsBackIntoTheSameObjectsFieldsAndReferences) {
+    Write("Assets/Game/Entity/RedCar.prefab",
+          R"({"root": {"template": "Assets/Game/Entity/Car.prefab", "name": "RedCar",
+        "overrides": {"Body": {"scale": [2, 2, 2], "active": false}, "": {"components": {"Probe": {"radius": 0.9}}}}}})");
+    engine::GameObject* original =
+        AssetDatabase::Load<Prefab>("Assets/Game/Entity/RedCar.prefab")->Instantiate();
+    const std::string text = asset::ObjectWriter::WriteTemplate(*original);
+
+    engine::GameObject* copy = Prefab::Parse("Copy.prefab", text)->Instantiate();
+    EXPECT_EQ(copy->name(), "RedCar");
+    EXPECT_EQ(copy->tag(), "Player");
+    EXPECT_EQ(copy->layer(), 8);
+    engine::Transform* body = copy->transform()->Find("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->gameObject()->activeSelf());
+    EXPECT_EQ(body->localScale(), math::Vector3(2, 2, 2));
+    EXPECT_EQ(body->localPosition(), math::Vector3(0, 0.5f, 0));
+    auto* probe = copy->GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->radius, 0.9f);
+    EXPECT_EQ(probe->forcePoint.get(), copy->transform()->Find("Body/FrontForcePoint"));
+    ASSERT_EQ(probe->points.size(), 2u);
+    EXPECT_EQ(probe->points[1].get(), copy->transform()->Find("Body/RearForcePoint"));
+    EXPECT_EQ(probe->setting, original->GetComponent<Probe>()->setting) << "the same asset, by its path";
+    EXPECT_EQ(copy->transform()->Find("Body/RearForcePoint")->GetComponent<Probe>()->partner.get(), probe);
+    EXPECT_EQ(asset::ObjectWriter::WriteTemplate(*copy), text) << "writing what was read gives the same file";
+
+    // A scene: references start with a root's name.
+    engine::Scene* scene = engine::Scene::Create("Written");
+    const auto roots =
+        SceneAsset::Parse("S.scene", R"({"objects": [{"name": "A", "children": [{"name": "B"}]},
+        {"name": "C", "components": [{"type": "Probe", "fields": {"forcePoint": "A/B"}}]}]})")
+            ->Build(*scene);
+    const std::string sceneText = asset::ObjectWriter::WriteScene(roots);
+    EXPECT_NE(sceneText.find("\"forcePoint\": \"A/B\""), std::string::npos) << sceneText;
+
+    // A reference out of the written tree cannot be written.
+    original->GetComponent<Probe>()->partner = roots[1]->GetComponent<Probe>();
+    try {
+        asset::ObjectWriter::WriteTemplate(*original);
+        FAIL();
+    } catch (const AssetError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "RedCar (Probe): partner: the reference points outside the objects being written");
+    }
+}

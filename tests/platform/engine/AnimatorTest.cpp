@@ -128,6 +128,24 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheClip) {
     EXPECT_FLOAT_EQ(X(a), 7.0f);
 }
 
+TEST_F(AnimatorTest, ALoopingStateExitsAtItsExitTimeInAnyLoop) {
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"Done", Type::Bool, 0.0f}};
+    c->states = {HoldX("Spin", 0.0f, 1.0f, true), HoldX("Stop", 3.0f)};
+    auto t = To("Stop", {{"Done", Mode::If, 0.0f}});
+    t.hasExitTime = true;
+    t.exitTime = 0.5f;
+    c->states[0].transitions.push_back(t);
+    Animator* a = Make(c);
+    Frames(6, kEighth); // 0.75 of the first loop: past the exit time, but not allowed yet
+    a->SetBool("Done", true);
+    Frames(5, kEighth); // to 1.375: the second loop has not reached 0.5 yet
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Spin"));
+    Frame(kEighth); // 1.5
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Stop")) << "leaves at 0.5 of the second loop";
+    EXPECT_FLOAT_EQ(X(a), 3.0f);
+}
+
 TEST_F(AnimatorTest, SpeedScalesPlaybackAndPlayJumps) {
     auto c = std::make_shared<AnimatorController>();
     c->parameters = {{"Mul", Type::Float, 1.0f}};

@@ -209,6 +209,12 @@ TEST_F(Kills, ByTargetAndIdWithOrWithoutCompleting) {
     EXPECT_EQ(Tweens::Kill("SlowDown"), 0);
     EXPECT_EQ(Tweens::Kill(8), 0);
     EXPECT_EQ(Tweens::Kill(7, true), 1);
+    Linear(&z, 2.0f, 1.0f).SetTarget(b).SetId("Volume");
+    Linear(&y, 2.0f, 1.0f).SetTarget(b).SetId("Pitch");
+    EXPECT_EQ(Tweens::KillTargetWithId(b, "Volume"), 1); // target and id both match
+    EXPECT_EQ(Tweens::KillTargetWithId(a, "Pitch"), 0);
+    EXPECT_EQ(Tweens::KillTargetWithId(b, "Pitch"), 1);
+    kills = 2;
     EXPECT_FLOAT_EQ(z, 1.0f);
     Frames(3);
     EXPECT_NEAR(x, 0.2f, 1e-4f); // killed where it stood

@@ -205,6 +205,25 @@ TEST_F(EventSystemTest, ClicksBubbleToTheNearestHandlerAbove) {
     EXPECT_TRUE(trigger->triggers().empty());
 }
 
+TEST_F(EventSystemTest, ACloneDoesNotCallTheOriginalsCallbacks) {
+    std::vector<std::string> log;
+    ui::Canvas* canvas = MakeCanvas("C");
+    auto* item = MakeImage("Item", canvas, {0, 300}, {200, 200});
+    item->gameObject()->AddComponent<ui::EventTrigger>()->AddEntry(
+        EventTriggerType::PointerClick, [&](ui::BaseEventData&) { log.push_back("original"); });
+    int clicks = 0;
+    item->gameObject()->AddComponent<ui::Button>()->onClick.AddListener([&] { ++clicks; });
+    auto* copy = engine::GameObject::Instantiate(*item->gameObject(), canvas->transform());
+    copy->GetComponent<ui::RectTransform>()->SetAnchoredPosition({0, -300});
+    EXPECT_TRUE(copy->GetComponent<ui::EventTrigger>()->triggers().empty());
+    Tap(540, 960 - 300); // the copy
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(clicks, 0);
+    Tap(540, 960 + 300); // the original
+    EXPECT_EQ(log, (std::vector<std::string>{"original"}));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventSystemTest, ADragTakesOverFromThePressedButton) {
     std::vector<std::string> log;
     ui::Canvas* canvas = MakeCanvas("C");
@@ -325,6 +344,16 @@ TEST_F(EventSystemTest, ButtonTintsItsGraphicByState) {
     EXPECT_EQ(graphic->tint(), button->colors.disabledColor);
     Tap(540, 960);
     EXPECT_EQ(clicks, 1);
+
+    // A canvas group switching interaction off shows on the next frame without any touch.
+    button->SetInteractable(true);
+    auto* group = canvas->gameObject()->AddComponent<ui::CanvasGroup>();
+    group->interactable = false;
+    engine::PlayerLoop::RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(graphic->tint(), button->colors.disabledColor);
+    group->interactable = true;
+    engine::PlayerLoop::RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(graphic->tint(), button->colors.normalColor);
 }
 
 } // namespace

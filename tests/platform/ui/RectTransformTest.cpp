@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include "platform/ui/Image.h"
+
 #include <cmath>
 
 namespace {
@@ -102,6 +104,27 @@ TEST_F(RectTransformTest, AnchoredPositionTweenMovesOnlyThatObject) {
     panel->SetAnchoredPosition({100, -50});
     EXPECT_EQ(child->transform()->localPosition(), childLocal);
     ExpectRectNear(WorldRect(child), {540 - 200 + 100 + 10, 960 - 200 - 50 + 10, 50, 50});
+}
+
+} // namespace
+
+namespace {
+
+using RectTransformTest = uitest::UiTest;
+
+// The walk that re-lays a resized canvas hands its graphics the matrices of the new layout in
+// the same update, so raycasts and batches never use last frame's places.
+TEST_F(RectTransformTest, OneUpdateAfterAResizeGivesGraphicsTheirNewPlace) {
+    engine::Screen::SetSize(1080, 1920);
+    ui::Canvas* canvas = MakeCanvas("Form");
+    auto* corner = MakeRect("Corner", canvas, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100});
+    auto* image = corner->gameObject()->AddComponent<ui::Image>();
+    ui::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(image->localToCanvas().GetPosition().y, 960.0f - 10.0f, 1e-3f);
+    engine::Screen::SetSize(1080, 2340);
+    ui::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(image->localToCanvas().GetPosition().y, 1170.0f - 10.0f, 1e-3f);
+    EXPECT_NEAR(image->localToCanvas().GetPosition().x, 540.0f - 10.0f, 1e-3f);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextGenerator.h"
 #include "platform/ui/TextMesh.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -307,6 +310,24 @@ TEST_F(TextMeshTest, AnchorPutsThatPointOfTheBlockAtTheOrigin) {
     EXPECT_NEAR(world.max().x, 0.0f, 1e-3f);
     EXPECT_NEAR(world.max().y, 2.0f, 1e-3f);
     EXPECT_NEAR(world.center.z, 30.0f, 1e-3f);
+}
+
+TEST_F(TextMeshTest, AReadOutChangingEveryFrameAllocatesNothing) {
+    auto* mesh = engine::GameObject::Create("Speed")->AddComponent<ui::TextMesh>();
+    char digits[8];
+    auto show = [&](int v) {
+        std::snprintf(digits, sizeof digits, "%03d", v);
+        mesh->SetText(digits);
+        return mesh->quadCount();
+    };
+    for (int v = 0; v < 1000; v += 7)
+        show(v); // every digit rasterised once, buffers grown
+    support::AllocationScope scope;
+    int quads = 0;
+    for (int v = 100; v < 400; ++v)
+        quads += show(v);
+    EXPECT_EQ(scope.count(), 0u);
+    EXPECT_EQ(quads, 300 * 3);
 }
 
 } // namespace
