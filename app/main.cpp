@@ -132,10 +132,14 @@ int main(int argc, char** argv) {
     // Without --scene the game itself starts: the launch scene runs the start-up over the first
     // frames, and a line tells how it ended.
     if (options.scene.empty()) {
-        Game::ProcedureLaunch::SetOnLaunchEnded([] {
+        const auto launchStart = std::chrono::steady_clock::now();
+        Game::ProcedureLaunch::SetOnLaunchEnded([launchStart] {
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launchStart)
+                    .count();
             if (Game::ProcedureLaunch::Status() == Game::ProcedureLaunch::LaunchStatus::Finished)
-                std::printf("gearrush: launch finished in %ld frames\n",
-                            Game::ProcedureLaunch::LaunchFrames());
+                std::printf("gearrush: launch finished in %ld frames (%.0f ms)\n",
+                            Game::ProcedureLaunch::LaunchFrames(), ms);
             else
                 std::printf("gearrush: launch failed: %s\n", Game::ProcedureLaunch::FailureMessage().c_str());
             std::fflush(stdout);
