@@ -7,6 +7,9 @@
 #include "game/core/Framework.h"
 #include "game/core/ResourceUtility.h"
 #include "game/data/GameDataSystem.h"
+#include "game/data/setting/GameSetting.h"
+#include "game/data/setting/QualitySetting.h"
+#include "game/data/setting/ReportSetting.h"
 #include "game/data/setting/SettingUtility.h"
 #include "game/data/table/UpgradeTables.h"
 #include "game/entity/CustomEntityComponent.h"
@@ -21,6 +24,7 @@
 #include "game/ui/forms/BlackForm.h"
 #include "game/variant/GameVariantSystem.h"
 #include "platform/app/UIComponent.h"
+#include "platform/asset/AssetDatabase.h"
 #include "platform/task/WhenAll.h"
 
 #include <stdexcept>
@@ -45,10 +49,21 @@ constexpr EntityGroupInfo kEntityGroups[] = {
     {Entity::EntityGroupName::Camera, 10.0f, 1, 60.0f, 0},
 };
 
-void RequireSetting(const void* setting, const char* relativePath) {
+// A setting the loads left empty stops the start with its file and what is wrong with it. The
+// resource loads only answer "no asset"; reading the file once more here, on the failure path
+// only, gets the asset database's own reason (missing, unreadable, of another type, a bad field).
+template <class T>
+void RequireSetting(const T* setting, const char* relativePath) {
     if (setting) return;
-    throw std::runtime_error(AssetPathUtility::GetCommonAssetPath(relativePath) +
-                             ": the setting did not load (missing, of another type or broken)");
+    const std::string path = AssetPathUtility::GetCommonAssetPath(relativePath);
+    std::string reason = "the setting did not load";
+    try {
+        if (asset::AssetDatabase::Load<T>(path)) reason = "the setting did not load in time";
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    if (reason.find(path) == std::string::npos) reason = path + ": " + reason;
+    throw std::runtime_error(reason);
 }
 
 } // namespace

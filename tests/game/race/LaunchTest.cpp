@@ -188,26 +188,27 @@ TEST_F(LaunchTest, AFailedStartUpStopsWithTheFileOnScreenAndInTheLog) {
         const char* what;
         std::function<void(LaunchTest&)> breakIt;
         const char* named; // the file the message must name
+        const char* says;  // and what is wrong with it
     };
     const Case cases[] = {
         {"missing game setting", [](LaunchTest& t) { t.Remove("Setting/GameSetting.asset"); },
-         "Assets/Game/Setting/GameSetting.asset"},
+         "Assets/Game/Setting/GameSetting.asset", "no such asset file"},
         {"unreadable report setting",
          [](LaunchTest& t) { t.Write("Setting/ReportSetting.asset", "{\"type\": "); },
-         "Assets/Game/Setting/ReportSetting.asset"},
+         "Assets/Game/Setting/ReportSetting.asset", "invalid JSON"},
         {"quality setting of another type",
          [](LaunchTest& t) {
              t.Write("Setting/QualitySetting.asset", R"({"type": "GameSetting", "fields": {}})");
          },
-         "Assets/Game/Setting/QualitySetting.asset"},
+         "Assets/Game/Setting/QualitySetting.asset", "holds a GameSetting, not a QualitySetting"},
         {"broken power table", [](LaunchTest& t) { t.Truncate("Table/PowerUpgrade.bytes"); },
-         "Table/PowerUpgrade.bytes"},
+         "Table/PowerUpgrade.bytes", "the file has"},
         {"missing gold table", [](LaunchTest& t) { t.Remove("Table/GoldUpgrade.bytes"); },
-         "Table/GoldUpgrade.bytes"},
+         "Table/GoldUpgrade.bytes", "did not load"},
         {"missing variant setting", [](LaunchTest& t) { t.Remove("Variants/GameVariantSetting.asset"); },
-         "Assets/Game/Variants/GameVariantSetting.asset"},
+         "Assets/Game/Variants/GameVariantSetting.asset", "无法载入"},
         {"missing black mask form", [](LaunchTest& t) { t.Remove("UI/Form/BlackForm.prefab"); },
-         "Assets/Game/UI/Form/BlackForm.prefab"},
+         "Assets/Game/UI/Form/BlackForm.prefab", "no such asset file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,6 +219,8 @@ TEST_F(LaunchTest, AFailedStartUpStopsWithTheFileOnScreenAndInTheLog) {
         Launch();
         ASSERT_EQ(ProcedureLaunch::Status(), LaunchStatus::Failed) << "the start-up must end, not wait";
         EXPECT_NE(ProcedureLaunch::FailureMessage().find(c.named), std::string::npos)
+            << ProcedureLaunch::FailureMessage();
+        EXPECT_NE(ProcedureLaunch::FailureMessage().find(c.says), std::string::npos)
             << ProcedureLaunch::FailureMessage();
         EXPECT_EQ(Game::LaunchFailurePanel::ShownText(), ProcedureLaunch::FailureMessage());
         EXPECT_TRUE(Logged("启动失败: " + ProcedureLaunch::FailureMessage()));
