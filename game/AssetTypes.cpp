@@ -9,6 +9,7 @@
 #include "game/level/SceneManager.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/sound/SoundAssetTypes.h"
+#include "game/track/TrackAssetTypes.h"
 #include "game/ui/UITypes.h"
 #include "game/variant/GameVariantSystem.h"
 #include "platform/asset/EffectTypes.h"
@@ -28,6 +29,7 @@ void RegisterAssetTypes() {
     TypeRegistry::RegisterRecord<Car::Setting::SlopeSetting>("SlopeSetting");
     TypeRegistry::RegisterComponent<Car::Wheels::WheelController>("WheelController");
     Level::RegisterAssetTypes();
+    Level::RegisterTrackAssetTypes(); // water areas, boats, the water tuning
     Data::RegisterAssetTypes();
     GameVariant::RegisterAssetTypes();
     Report::RegisterAssetTypes();
