@@ -107,6 +107,40 @@ class PlainEntity final : public Game::Entity::GameEntityLogic {};
 constexpr float kMass = 1000.0f;
 constexpr float kDt = 0.02f;
 
+// A shown TestCar with its origin at `position`.
+inline TestCar* MakeCar(const math::Vector3& position) {
+    auto* group = engine::GameObject::Create("Entity Group");
+    auto* object = engine::GameObject::Create("Car", group->transform());
+    object->SetActive(false);
+    object->SetLayer(Game::Utility::GameLayer::Car);
+    object->transform()->SetPosition(position);
+    auto* logic = object->AddComponent<TestCar>();
+    logic->body = object->AddComponent<physics::Rigidbody>();
+    logic->body->SetMass(kMass);
+    logic->body->SetUseGravity(false);
+    logic->body->SetDrag(0.0f);
+    logic->body->SetAngularDrag(0.0f);
+    object->AddComponent<physics::BoxCollider>()->SetSize({1.8f, 0.5f, 4.0f});
+    auto child = [&](const char* name, const math::Vector3& local) {
+        auto* c = engine::GameObject::Create(name, object->transform());
+        c->SetLayer(Game::Utility::GameLayer::Car);
+        c->transform()->SetLocalPosition(local);
+        return c->transform();
+    };
+    logic->volume = child("BodyVolume", {0.0f, 0.0f, 0.0f});
+    logic->volume->SetLocalScale({2.0f, 1.0f, 4.0f});
+    logic->front = child("FrontBuoyancy", {0.0f, 0.0f, 1.5f});
+    logic->rear = child("RearBuoyancy", {0.0f, 0.0f, -1.5f});
+    logic->leftRear = child("LeftRear", {-0.8f, 0.3f, -1.4f});
+    logic->rightRear = child("RightRear", {0.8f, 0.3f, -1.4f});
+    object->SetActive(true);
+    // The body's centre of mass at the origin, so the two buoyancy points add no net torque.
+    logic->body->SetCenterOfMass(math::Vector3::zero);
+    logic->OnInit({});
+    logic->OnShow({});
+    return logic;
+}
+
 // A launch scene with the framework object, a pool whose water volume's top is at y = 0 (40 m
 // wide, 10 m deep, from z = 0 to 200), its WaterArea with the default tuning and a splash effect,
 // and a shown TestCar.
@@ -159,39 +193,6 @@ protected:
         car = MakeCar({0.0f, 3.0f, 10.0f});
     }
     void TearDown() override { engine::Runtime::Reset(); }
-
-    static TestCar* MakeCar(const math::Vector3& position) {
-        auto* group = engine::GameObject::Create("Entity Group");
-        auto* object = engine::GameObject::Create("Car", group->transform());
-        object->SetActive(false);
-        object->SetLayer(Game::Utility::GameLayer::Car);
-        object->transform()->SetPosition(position);
-        auto* logic = object->AddComponent<TestCar>();
-        logic->body = object->AddComponent<physics::Rigidbody>();
-        logic->body->SetMass(kMass);
-        logic->body->SetUseGravity(false);
-        logic->body->SetDrag(0.0f);
-        logic->body->SetAngularDrag(0.0f);
-        object->AddComponent<physics::BoxCollider>()->SetSize({1.8f, 0.5f, 4.0f});
-        auto child = [&](const char* name, const math::Vector3& local) {
-            auto* c = engine::GameObject::Create(name, object->transform());
-            c->SetLayer(Game::Utility::GameLayer::Car);
-            c->transform()->SetLocalPosition(local);
-            return c->transform();
-        };
-        logic->volume = child("BodyVolume", {0.0f, 0.0f, 0.0f});
-        logic->volume->SetLocalScale({2.0f, 1.0f, 4.0f});
-        logic->front = child("FrontBuoyancy", {0.0f, 0.0f, 1.5f});
-        logic->rear = child("RearBuoyancy", {0.0f, 0.0f, -1.5f});
-        logic->leftRear = child("LeftRear", {-0.8f, 0.3f, -1.4f});
-        logic->rightRear = child("RightRear", {0.8f, 0.3f, -1.4f});
-        object->SetActive(true);
-        // The body's centre of mass at the origin, so the two buoyancy points add no net torque.
-        logic->body->SetCenterOfMass(math::Vector3::zero);
-        logic->OnInit({});
-        logic->OnShow({});
-        return logic;
-    }
 
     // Puts the car's body at `position` with the given motion.
     void Place(const math::Vector3& position, const math::Vector3& velocity,
