@@ -3,6 +3,7 @@
 #include "game/core/GameLogicException.h"
 #include "game/track/CarForceInWater.h"
 #include "game/track/CarWaterDetector.h"
+#include "game/track/CarWaterJumpAngleLimit.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
@@ -214,6 +215,66 @@ TEST_F(WaterForceTest, ADestroyedWaterAreaIsNoLongerCurrent) {
     engine::Object::Destroy(area->gameObject());
     engine::PlayerLoop::RunFrame(1.0f / 60.0f);
     EXPECT_EQ(Game::Level::WaterArea::Current(), nullptr);
+}
+
+using Game::Car::CarWaterJumpAngleLimit;
+
+TEST_F(WaterForceTest, TheJumpAngleLimiterEndsWithItsTimeInPhysicsSteps) {
+    Place({0.0f, 10.0f, 5.0f}, {0.0f, 0.0f, 30.0f});
+    car->AddComponent(new CarWaterJumpAngleLimit(-10.0f, 30.0f, 0.05f));
+    for (int step = 0; step < 2; ++step) {
+        ComponentStep();
+        ASSERT_TRUE(car->ContainComponent(CarWaterJumpAngleLimit::UniqueId())) << step;
+    }
+    ComponentStep(); // 0.05 - 3 * 0.02 < 0
+    EXPECT_FALSE(car->ContainComponent(CarWaterJumpAngleLimit::UniqueId()));
+}
+
+TEST_F(WaterForceTest, TheJumpAngleLimiterEndsAfterItsTimeInFrameTime) {
+    Place({0.0f, 10.0f, 5.0f}, {0.0f, 0.0f, 30.0f});
+    car->AddComponent(new CarWaterJumpAngleLimit(-10.0f, 30.0f, 0.5f));
+    // Only the frame clock runs here: the entity's physics steps are not driven.
+    engine::PlayerLoop::RunFrames(24, 1.0f / 60.0f);
+    EXPECT_TRUE(car->ContainComponent(CarWaterJumpAngleLimit::UniqueId()));
+    engine::PlayerLoop::RunFrames(12, 1.0f / 60.0f);
+    EXPECT_FALSE(car->ContainComponent(CarWaterJumpAngleLimit::UniqueId()));
+}
+
+TEST_F(WaterForceTest, TheJumpAngleLimiterEndsInTheWater) {
+    Place({0.0f, 0.0f, 50.0f}, {0.0f, 0.0f, 30.0f});
+    AddDetector();
+    car->AddComponent(new CarWaterJumpAngleLimit(-10.0f, 30.0f, 5.0f));
+    ComponentStep();
+    EXPECT_FALSE(car->ContainComponent(CarWaterJumpAngleLimit::UniqueId()));
+}
+
+TEST_F(WaterForceTest, TheJumpAngleLimiterTipsTheNoseByNo2AndStopsAGrowingPitchPastItsLimits) {
+    struct Case {
+        const char* name;
+        bool no2;
+        float pitch, omegaX;
+        bool stopped;     // the recorded spin is dropped
+        float omegaXSign; // of the spin after the world's step
+    };
+    const Case cases[] = {
+        {"NO2 on lifts the nose", true, 0.0f, 0.0f, false, -1.0f},
+        {"NO2 off drops the nose", false, 0.0f, 0.0f, false, 1.0f},
+        {"past the top and rising", false, 40.0f, -0.5f, true, 1.0f},
+        {"past the bottom and diving", true, -15.0f, 0.5f, true, -1.0f},
+        {"past the top but falling", true, 40.0f, 0.5f, false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        car->RemoveAllComponents();
+        car->no2 = c.no2;
+        Place({0.0f, 10.0f, 5.0f}, {0.0f, 0.0f, 30.0f}, Quaternion::Euler(-c.pitch, 0.0f, 0.0f),
+              {c.omegaX, 0.0f, 0.0f});
+        car->AddComponent(new CarWaterJumpAngleLimit(-10.0f, 30.0f, 1.0f));
+        ComponentStep();
+        EXPECT_FLOAT_EQ(car->body->angularVelocity().x, c.stopped ? 0.0f : c.omegaX);
+        physics::Physics::Simulate(kDt);
+        EXPECT_GT(car->body->angularVelocity().x * c.omegaXSign, 0.0f);
+    }
 }
 
 } // namespace
