@@ -35,6 +35,7 @@ void RegisterAssetTypes() {
     Report::RegisterAssetTypes();
     Sound::RegisterAssetTypes(); // the audio clip loaders too
     UI::RegisterUITypes();       // the form object, the forms and the widgets of form templates
+    ui::RegisterUiTypes();       // canvases, rect transforms, images and texts of the same templates
     // Meshes, materials, textures and the renderer's components of every scene.
     render::RegisterAssetTypes();
     // Bodies and boxes of scenes that place them by hand (the showcase's road and car).

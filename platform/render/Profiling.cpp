@@ -4,9 +4,12 @@
 
 namespace render {
 namespace {
+// Never destroyed: samplers live in process-wide objects (the active pipeline asset's features)
+// that may be destroyed at exit after this list would be, and their destructors still remove
+// themselves from it.
 std::vector<ProfilingSampler*>& All() {
-    static std::vector<ProfilingSampler*> all;
-    return all;
+    static auto* all = new std::vector<ProfilingSampler*>();
+    return *all;
 }
 } // namespace
 

@@ -91,6 +91,7 @@ struct RenderSystem::Impl final : RenderContext {
     std::vector<DynamicVertex> dynVertices;
     std::vector<std::uint32_t> dynIndices;
     std::uint64_t dynVersion = 0;
+    std::uint64_t frameNumber = 0;
     std::uint32_t order = 0;
     RenderPassQueue queue;
     std::vector<ScriptableRenderPass*> passes, basePasses;
@@ -198,7 +199,7 @@ struct RenderSystem::Impl final : RenderContext {
         return true;
     }
 
-    DynamicBuffers Dynamic() const { return {dynVertices, dynIndices, dynVersion}; }
+    DynamicBuffers Dynamic() const { return {dynVertices, dynIndices, dynVersion, frameNumber}; }
 
     void Submit(std::span<const DrawItem> items) {
         if (items.empty()) return;
@@ -480,6 +481,7 @@ struct RenderSystem::Impl final : RenderContext {
         dynVertices.clear();
         dynIndices.clear();
         ++dynVersion;
+        ++frameNumber;
         const RenderPipelineAsset& asset = RenderPipelineAsset::active();
         frame.screenWidth = engine::Screen::width();
         frame.screenHeight = engine::Screen::height();
