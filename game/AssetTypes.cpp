@@ -11,6 +11,7 @@
 #include "game/level/SceneManager.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/sound/SoundAssetTypes.h"
+#include "game/track/TrackAssetTypes.h"
 #include "game/ui/UITypes.h"
 #include "game/variant/GameVariantSystem.h"
 #include "platform/asset/EffectTypes.h"
@@ -32,6 +33,7 @@ void RegisterAssetTypes() {
     TypeRegistry::RegisterComponent<Car::CarEntity>("CarEntity");
     TypeRegistry::RegisterComponent<Car::Car3DPointerEntity>("Car3DPointerEntity");
     Level::RegisterAssetTypes();
+    Level::RegisterTrackAssetTypes(); // water areas, boats, the water tuning
     Data::RegisterAssetTypes();
     GameVariant::RegisterAssetTypes();
     Report::RegisterAssetTypes();
