@@ -156,6 +156,15 @@ form("StartCountDownForm", {"type": "StartCountDownForm"},
      "the count-down")
 
 
+# ---- BattleForm: the skip button at the top left, below the notch band, away from the gauge.
+form("BattleForm", {"type": "BattleForm", "fields": {"restartButton": "Skip"}},
+     [node("Skip", rect(anchor=(0, 1), size=(260, 140), pos=(40, -150), pivot=(0, 1)),
+           image([0.05, 0.06, 0.12, 0.6], "Button", sliced=True, raycast=True),
+           {"type": "Button", "fields": {"targetGraphic": "Skip"}}, {"type": "ClickAudioPlayer"},
+           children=[label("Label", "SKIP", 64, rect(stretch=FULL))])],
+     "the skip button")
+
+
 # ---- BoostStageForm: the half-circle gauge in the lower half, the rating pop-ups above it.
 def band(name, color, amount):
     # Bands sweep from the right end over the top, the way the pointer turns (z rotation grows

@@ -165,6 +165,9 @@ TEST_F(HudTemplatesTest, EveryRaceAndHomeFormTemplateOpensWithItsFieldsSet) {
         EXPECT_FALSE(hint->activeSelf());
     }
     EXPECT_NE(OpenTemplate<HoldForm>(*this, frame), nullptr);
+    auto* battle = OpenTemplate<BattleForm>(*this, frame);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_NE(battle->restartButton.get(), nullptr);
     auto* countDown = OpenTemplate<StartCountDownForm>(*this, frame);
     ASSERT_NE(countDown, nullptr);
     EXPECT_TRUE(countDown->IsPlaying());

@@ -383,3 +383,40 @@ TEST_F(HudAndHomeFormsTest, ComboTipPopsTheImageOfTheJudgement) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HudAndHomeFormsTest, SkipButtonIsHiddenOnTheFirstRaceAndUsableOnceAfter3500MsOfGameTime) {
+    auto* logic = AddTemplate<Game::UI::BattleForm>("BattleForm");
+    logic->restartButton = Child<ui::Button>(logic->transform(), "Skip");
+    int skips = 0;
+    Game::UI::BattleForm::SetSkipAction([&skips] { ++skips; });
+    data->IsFirstRace(true);
+    UIUtility::OpenForm(Game::UI::BattleForm::UniqueId());
+    loader.Finish();
+    RunFrame();
+    auto* form = UIUtility::GetForm<Game::UI::BattleForm>(Game::UI::BattleForm::UniqueId());
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->restartButton->gameObject()->activeSelf());
+    UIUtility::CloseForm(Game::UI::BattleForm::UniqueId());
+    RunFor(4.0f);
+
+    data->IsFirstRace(false);
+    engine::Time::SetTimeScale(0.5f); // game time: 3.5 s take 7 s at half speed
+    UIUtility::OpenForm(Game::UI::BattleForm::UniqueId());
+    RunFrame();
+    ui::Button* skip = form->restartButton.get();
+    EXPECT_TRUE(skip->gameObject()->activeSelf());
+    EXPECT_FALSE(skip->interactable());
+    RunFor(6.8f);
+    EXPECT_FALSE(skip->interactable());
+    RunFor(0.3f);
+    EXPECT_TRUE(skip->interactable());
+    skip->onClick.Invoke();
+    EXPECT_EQ(skips, 1);
+    EXPECT_FALSE(skip->interactable());
+    engine::Time::SetTimeScale(1.0f);
+    Game::UI::BattleForm::SetSkipAction({});
+}
+
+} // namespace
