@@ -11,8 +11,9 @@
 #include "platform/app/UIGroup.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/AssetPath.h"
+#include "platform/engine/Texture.h"
 #include "platform/engine/Transform.h"
-#include "platform/render/RenderAssets.h"
+#include "platform/render/ImageFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventTrigger.h"
@@ -88,12 +89,17 @@ T* OpenTemplate(GameTest::UIFixture& fixture, void (GameTest::UIFixture::*runFra
     return open.IsCompletedSuccessfully() ? open.Result() : nullptr;
 }
 
-// These forms draw sprites of the widget atlas: its picture loads as the game loads it.
+// These forms draw sprites of the widget atlas: its picture loads as the game loads it. Only the
+// picture loader is added (loaders stay registered for the whole test program, and other tests here
+// look for the absence of the renderer's material loader).
 class HudTemplatesTest : public FormTemplatesTest {
 protected:
     void SetUp() override {
         FormTemplatesTest::SetUp();
-        render::RegisterAssetTypes();
+        asset::AssetDatabase::RegisterLoader<engine::Texture2D>(".png", [](const asset::LoadContext& c) {
+            return render::LoadTextureFromMemory(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                                                 c.bytes.size(), std::string(c.path));
+        });
     }
 
 public:
