@@ -1,6 +1,8 @@
 #include "game/AssetTypes.h"
 
 #include "game/camera/CameraTypes.h"
+#include "game/car/CarEntity.h"
+#include "game/car/components/Car3DPointerEntity.h"
 #include "game/car/setting/CarSetting.h"
 #include "game/car/setting/SlopeSetting.h"
 #include "game/car/setting/WheelSuspensionSetting.h"
@@ -27,12 +29,15 @@ void RegisterAssetTypes() {
     TypeRegistry::RegisterRecord<Car::Setting::WheelSuspensionSetting>("WheelSuspensionSetting");
     TypeRegistry::RegisterRecord<Car::Setting::SlopeSetting>("SlopeSetting");
     TypeRegistry::RegisterComponent<Car::Wheels::WheelController>("WheelController");
+    TypeRegistry::RegisterComponent<Car::CarEntity>("CarEntity");
+    TypeRegistry::RegisterComponent<Car::Car3DPointerEntity>("Car3DPointerEntity");
     Level::RegisterAssetTypes();
     Data::RegisterAssetTypes();
     GameVariant::RegisterAssetTypes();
     Report::RegisterAssetTypes();
     Sound::RegisterAssetTypes(); // the audio clip loaders too
     UI::RegisterUITypes();       // the form object, the forms and the widgets of form templates
+    ui::RegisterUiTypes();       // canvases, rect transforms, images and texts of the same templates
     // Meshes, materials, textures and the renderer's components of every scene.
     render::RegisterAssetTypes();
     // Bodies and boxes of scenes that place them by hand (the showcase's road and car).
