@@ -1,8 +1,9 @@
 // One car on a 500 m road of 100 static boxes, driven at 20 m/s and put back to the start near the
 // far end, timed per physics step:
 //   CarStep            our chassis rigid body on four WheelControllers (9 rays each per step, cast
-//                      as one batch per wheel on the job workers), one frame of the loop per step;
-//                      workers:1 keeps the batches on the main thread
+//                      as one batch per wheel, which the batch runs inline as it is below
+//                      Physics::MinCommandsForWorkers), one frame of the loop per step, with the
+//                      machine's default job workers: the game's own configuration
 //   BulletVehicleStep  Bullet's own btRaycastVehicle (one ray per wheel) on the same road in a bare
 //                      Bullet world with the same masses, spring rate and damping, as a reference
 // Both report heap allocations per step (allocs_per_step), which must be 0 for ours in steady
@@ -71,10 +72,8 @@ void Lap(physics::Rigidbody& body) {
     body.SetAngularVelocity(Vector3::zero);
 }
 
-// The argument caps the job workers: 0 is the machine's default, 1 runs every ray batch on the main
-// thread, which shows what handing each wheel's rays to the workers costs.
 void BM_CarStep(benchmark::State& state) {
-    jobs::SetWorkerCount(static_cast<int>(state.range(0)));
+    jobs::SetWorkerCount(0);
     engine::Runtime::Reset();
     engine::Scene::Create("CarBench");
     for (int i = 0; i < kRoadBoxes; ++i) {
@@ -123,7 +122,7 @@ void BM_CarStep(benchmark::State& state) {
     engine::Runtime::Reset();
     jobs::SetWorkerCount(0);
 }
-BENCHMARK(BM_CarStep)->ArgName("workers")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CarStep)->Unit(benchmark::kMicrosecond);
 
 // The same road and car in Bullet with its own raycast vehicle.
 class BulletRoad {

@@ -152,15 +152,20 @@ void Physics::RaycastBatch(std::span<const RaycastCommand> commands, std::span<R
         return;
     }
     const World& world = *w;
-    jobs::ParallelForBatch(
-        static_cast<int>(commands.size()), std::max(1, minCommandsPerJob), [&](int begin, int end) {
-            detail::NodeStack& stack = ThreadStack();
-            for (int i = begin; i < end; ++i) {
-                const RaycastCommand& c = commands[static_cast<std::size_t>(i)];
-                world.Raycast(MakeRay(c.from, c.direction, c.distance, c.layerMask, c.hitTriggers),
-                              results[static_cast<std::size_t>(i)], stack);
-            }
-        });
+    const auto castRange = [&](int begin, int end) {
+        detail::NodeStack& stack = ThreadStack();
+        for (int i = begin; i < end; ++i) {
+            const RaycastCommand& c = commands[static_cast<std::size_t>(i)];
+            world.Raycast(MakeRay(c.from, c.direction, c.distance, c.layerMask, c.hitTriggers),
+                          results[static_cast<std::size_t>(i)], stack);
+        }
+    };
+    const int count = static_cast<int>(commands.size());
+    if (count < MinCommandsForWorkers) {
+        castRange(0, count);
+        return;
+    }
+    jobs::ParallelForBatch(count, std::max(1, minCommandsPerJob), castRange);
 }
 
 void Physics::Simulate(float seconds) {

@@ -73,11 +73,16 @@ public:
                           int layerMask = AllLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    // Below this many commands a batch runs on the calling thread whatever `minCommandsPerJob` says:
+    // handing jobs to the workers costs more than a few dozen rays (see the cost note below). A
+    // wheel's fan (9 rays) and a whole car's (36) stay inline; hundreds of rays go to the workers.
+    static constexpr int MinCommandsForWorkers = 64;
+
     // Runs every command (the closest hit of each, as Raycast would report it, bitwise the same) and
-    // writes hit i for command i; returns when all are done. The rays are spread over the job workers
-    // in jobs of at least `minCommandsPerJob` commands (values below 1 count as 1); fewer commands than
-    // that run on the calling thread. Throws std::invalid_argument when `results` is shorter than
-    // `commands`.
+    // writes hit i for command i; returns when all are done. Batches of MinCommandsForWorkers commands
+    // or more are spread over the job workers in jobs of at least `minCommandsPerJob` commands (values
+    // below 1 count as 1); smaller batches, and batches that fit in one job, run on the calling
+    // thread. Throws std::invalid_argument when `results` is shorter than `commands`.
     //
     // Allocates nothing in steady state: keep the command and hit arrays for the life of the caller
     // (a wheel allocates its two arrays once) and overwrite them each step, e.g.
@@ -91,7 +96,8 @@ public:
     //
     // Cost, measured on the development machine (release build, a road of 200 boxes): a wheel-sized
     // ray takes about 0.2 µs; handing jobs to the workers costs about 1 µs per batch call, so a few
-    // dozen rays gain nothing from the workers, a few hundred run three times faster.
+    // dozen rays gain nothing from the workers, a few hundred run three times faster. In a whole car
+    // step (car_bench) the wheels' four 9-ray batches cost 10 µs on the workers against 5 µs inline.
     static void RaycastBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> results,
                              int minCommandsPerJob = 1);
 

@@ -69,8 +69,9 @@ public:
         suspension.SetSuspensionSetting(std::move(setting));
     }
 
-    // Finds the ground from the current wheel pose: casts the ray fan as one batch on the job
-    // workers, waits for it and averages the hits into GroundPoint, GroundNormal and IsGrounded.
+    // Finds the ground from the current wheel pose: casts the ray fan as one batch (small enough to
+    // run on the calling thread, see Physics::MinCommandsForWorkers) and averages the hits into
+    // GroundPoint, GroundNormal and IsGrounded.
     void GroundDetectUpdate();
 
     // Fields: "parentRigidbody", "wheel", "suspension".

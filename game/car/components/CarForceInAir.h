@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/car/CarEntity.h"
+#include "game/entity/SpecificEntityComponentBase.h"
+
+namespace fw {
+class GameEventArgs;
+}
+
+namespace Game::Car {
+
+// Air control once the car has left the water: every physics step a pitch torque about world right
+// (the NO2 one while NO2 is on, with the NO2 thrust along no2ForceDirection's forward axis), the
+// angular speed held to maxAngularSpeed; and on a collision, at most once per interval, a spin about
+// up × velocity that grows with the car's speed. Does nothing without a NO2 consumer on the car.
+class CarForceInAir final : public Entity::SpecificEntityComponentBase<CarEntity> {
+public:
+    static int UniqueId();
+    int ID() const override { return UniqueId(); }
+    bool NeedFixedUpdate() const override { return true; }
+
+    void OnComponentAttach() override;
+    void OnComponentDetach() override;
+    void OnEntityFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+    // The collision spin, as a collision event calls it.
+    void OnCarCollisionEnter();
+
+private:
+    void OnCollisionEvent(const void* sender, fw::GameEventArgs& e);
+
+    // s of game time.
+    float lastAngularVelocityIncreaseTime = 0.0f;
+};
+
+} // namespace Game::Car

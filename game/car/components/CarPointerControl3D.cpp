@@ -1,0 +1,82 @@
+#include "game/car/components/CarPointerControl3D.h"
+
+#include "game/car/CarPlayerContext.h"
+#include "game/car/components/Car3DPointerEntity.h"
+#include "game/core/Framework.h"
+#include "game/entity/EntityComponentRef.h"
+#include "game/entity/EntityUtility.h"
+#include "game/entity/OnEnterShiftingAreaEventArgs.h"
+#include "platform/app/EventComponent.h"
+#include "platform/engine/Transform.h"
+#include "platform/math/Vector3.h"
+
+namespace Game::Car {
+
+Car3DPointerEntity* CarPointerControl3D::PointerEntity3D() const { return pointerEntity3D.get(); }
+
+void CarPointerControl3D::OnComponentAttach() {
+    CarPointerControl::OnComponentAttach();
+    shiftType = ShiftType::NotReady;
+    const int serial = ++attachSerial;
+    Entity::EntityComponentRef<CarPointerControl3D> self(this);
+    const int id = Entity::EntityUtility::ShowEntity(
+        kPointerEntityAsset, kPointerEntityGroup, [self, serial](Entity::GameEntityLogic* logic) {
+            CarPointerControl3D* control = self.get();
+            if (control && control->Available() && control->attachSerial == serial) {
+                control->loadingId.reset();
+                control->OnPointerEntityShown(dynamic_cast<Car3DPointerEntity*>(logic));
+            } else if (logic) {
+                // Shown for a control that has gone: nobody would hide it.
+                Entity::EntityUtility::HideEntity(logic);
+            }
+        });
+    // The answer comes in a later frame and finds the control through its reference.
+    if (id >= 0 && !pointerEntity3D) loadingId = id;
+}
+
+void CarPointerControl3D::OnPointerEntityShown(Car3DPointerEntity* entity) {
+    pointerEntity3D = entity;
+    if (entity) entity->SetCar(specificOwner);
+}
+
+void CarPointerControl3D::OnComponentDetach() {
+    CarPointerControl::OnComponentDetach();
+    ++attachSerial;
+    if (loadingId) Entity::EntityUtility::TryStopEntityLoading(*loadingId);
+    loadingId.reset();
+    if (Car3DPointerEntity* entity = pointerEntity3D.get()) Entity::EntityUtility::HideEntity(entity);
+    pointerEntity3D = nullptr;
+}
+
+ShiftType CarPointerControl3D::GetShiftType() const {
+    const Car3DPointerEntity* entity = pointerEntity3D.get();
+    if (!entity || !entity->IsOn()) return ShiftType::NotReady;
+    const float x = entity->PointerAngle();
+    const auto& perfect = entity->PerfectAngleRange();
+    if (perfect.min < x && x < perfect.max) return ShiftType::Perfect;
+    const auto& good = entity->GoodAngleRange();
+    if (good.min < x && x < good.max) return ShiftType::Good;
+    return ShiftType::Late;
+}
+
+void CarPointerControl3D::OnShiftStart(float) {
+    if (Car3DPointerEntity* entity = pointerEntity3D.get()) entity->HideAndReShow();
+}
+
+void CarPointerControl3D::OnEntityUpdate(float, float) {
+    const ShiftType t = GetShiftType();
+    if (t != shiftType) {
+        if (auto* events = Framework::EventComponent())
+            events->Fire(this, GameEvent::OnEnterShiftingAreaEventArgs::Create(t));
+    }
+    shiftType = t;
+
+    Car3DPointerEntity* entity = pointerEntity3D.get();
+    engine::Transform* camera = CarPlayerContext::Get().LevelCameraTransform();
+    if (!entity || !camera) return;
+    engine::Transform* pointer = entity->transform();
+    pointer->SetPosition(OwnerTransform()->position() + math::Vector3::up * kPointerHeight);
+    pointer->LookAt(*camera);
+}
+
+} // namespace Game::Car

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "game/car/components/CarPointerControl.h"
+#include "platform/engine/Ref.h"
+
+#include <optional>
+
+namespace Game::Car {
+
+class Car3DPointerEntity;
+
+// The 3D needle (every variant but A): shows the "Car/Pointer3D" entity in the "Car" group when
+// attached, keeps it 3 m above the car facing the level camera, and judges presses by the needle's
+// angle against that entity's windows. Until the entity has loaded, and while its needle is hidden
+// after a shift, every press is NotReady.
+class CarPointerControl3D final : public CarPointerControl {
+public:
+    static constexpr const char* kPointerEntityAsset = "Car/Pointer3D";
+    static constexpr const char* kPointerEntityGroup = "Car";
+    // m above the car's position, along world up.
+    static constexpr float kPointerHeight = 3.0f;
+
+    Car3DPointerEntity* PointerEntity3D() const;
+    // Kept for readers of the 2D control's contract; nothing moves it.
+    float PointerAngle() const { return pointerAngle; }
+    ShiftType CurrentShiftType() const { return shiftType; }
+    bool IsLoading() const { return loadingId.has_value(); }
+
+    // NotReady without a loaded, visible needle; else by the needle's angle x in (−180, 180]:
+    // Perfect strictly inside the Perfect window, else Good strictly inside the Good window, else Late.
+    ShiftType GetShiftType() const override;
+    // The amount is ignored: the needle hides and comes back.
+    void OnShiftStart(float decreaseAmount) override;
+
+    void OnComponentAttach() override;
+    void OnComponentDetach() override;
+    void OnEntityUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+    // Takes a shown pointer entity over (what the show's answer does); tests hand one in directly.
+    void OnPointerEntityShown(Car3DPointerEntity* entity);
+
+private:
+    engine::Ref<Car3DPointerEntity> pointerEntity3D;
+    std::optional<int> loadingId;
+    ShiftType shiftType = ShiftType::NotReady;
+    float pointerAngle = 0.0f;
+    // Tells a show answer that arrives after a detach (or for an older attach) from the current one.
+    int attachSerial = 0;
+};
+
+} // namespace Game::Car
