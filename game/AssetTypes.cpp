@@ -1,6 +1,8 @@
 #include "game/AssetTypes.h"
 
 #include "game/camera/CameraTypes.h"
+#include "game/car/CarEntity.h"
+#include "game/car/components/Car3DPointerEntity.h"
 #include "game/car/setting/CarSetting.h"
 #include "game/car/setting/SlopeSetting.h"
 #include "game/car/setting/WheelSuspensionSetting.h"
@@ -9,6 +11,7 @@
 #include "game/level/SceneManager.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/sound/SoundAssetTypes.h"
+#include "game/track/TrackAssetTypes.h"
 #include "game/ui/UITypes.h"
 #include "game/variant/GameVariantSystem.h"
 #include "platform/asset/EffectTypes.h"
@@ -27,7 +30,10 @@ void RegisterAssetTypes() {
     TypeRegistry::RegisterRecord<Car::Setting::WheelSuspensionSetting>("WheelSuspensionSetting");
     TypeRegistry::RegisterRecord<Car::Setting::SlopeSetting>("SlopeSetting");
     TypeRegistry::RegisterComponent<Car::Wheels::WheelController>("WheelController");
+    TypeRegistry::RegisterComponent<Car::CarEntity>("CarEntity");
+    TypeRegistry::RegisterComponent<Car::Car3DPointerEntity>("Car3DPointerEntity");
     Level::RegisterAssetTypes();
+    Level::RegisterTrackAssetTypes(); // water areas, boats, the water tuning
     Data::RegisterAssetTypes();
     GameVariant::RegisterAssetTypes();
     Report::RegisterAssetTypes();

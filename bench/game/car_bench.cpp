@@ -4,6 +4,10 @@
 //                      as one batch per wheel, which the batch runs inline as it is below
 //                      Physics::MinCommandsForWorkers), one frame of the loop per step, with the
 //                      machine's default job workers: the game's own configuration
+//   CarBoostStep       the same car as a CarEntity carrying the ready set and then the full
+//                      boost-stage set (engine, gearbox, lane hold, lift, wheel spin, the 3D
+//                      pointer control, input and NO2 store), driven by its engine towards its
+//                      target speed: game logic plus physics per step
 //   BulletVehicleStep  Bullet's own btRaycastVehicle (one ray per wheel) on the same road in a bare
 //                      Bullet world with the same masses, spring rate and damping, as a reference
 // Both report heap allocations per step (allocs_per_step), which must be 0 for ours in steady
@@ -12,7 +16,11 @@
 // This is the one place outside platform/physics that includes Bullet, for the reference only.
 
 #include "bench/common/MeasureAllocations.h"
+#include "game/car/CarEntity.h"
+#include "game/car/GameUtility.h"
 #include "game/car/wheels/WheelController.h"
+#include "game/core/Framework.h"
+#include "platform/app/EventComponent.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Scene.h"
@@ -123,6 +131,64 @@ void BM_CarStep(benchmark::State& state) {
     jobs::SetWorkerCount(0);
 }
 BENCHMARK(BM_CarStep)->Unit(benchmark::kMicrosecond);
+
+void BM_CarBoostStep(benchmark::State& state) {
+    engine::Runtime::Reset();
+    engine::Scene::Create("CarBench");
+    engine::GameObject* root = engine::GameObject::Create("Framework");
+    root->AddComponent<fw::EventComponent>();
+    root->AddComponent<Game::Framework>();
+    engine::PlayerLoop::RunFrame(kStep);
+    for (int i = 0; i < kRoadBoxes; ++i) {
+        engine::GameObject* box = engine::GameObject::Create("Road" + std::to_string(i));
+        box->SetLayer(kRoadLayer);
+        box->transform()->SetPosition(
+            {0.0f, -kRoadThickness * 0.5f, (static_cast<float>(i) + 0.5f) * kRoadBoxLength});
+        box->AddComponent<physics::BoxCollider>()->SetSize({kRoadWidth, kRoadThickness, kRoadBoxLength});
+    }
+
+    engine::GameObject* object = engine::GameObject::Create("Car");
+    object->SetLayer(kCarLayer);
+    object->transform()->SetPosition({0.0f, kStartY, kStartZ});
+    auto* body = object->AddComponent<physics::Rigidbody>();
+    body->SetMass(kCarMass);
+    object->AddComponent<physics::BoxCollider>()->SetSize(kChassisSize);
+    auto* car = object->AddComponent<Game::Car::CarEntity>();
+    car->SetRigidbody(body);
+    for (std::size_t i = 0; i < kMounts.size(); ++i) {
+        engine::GameObject* wheel =
+            engine::GameObject::Create("Wheel" + std::to_string(i), object->transform());
+        wheel->SetLayer(kCarLayer);
+        wheel->transform()->SetLocalPosition(kMounts[i]);
+        auto* controller = wheel->AddComponent<Game::Car::Wheels::WheelController>();
+        controller->SetParentRigidbody(body);
+        controller->SetWheelRayTargetLayerMask(1 << kRoadLayer);
+        engine::GameObject* view =
+            engine::GameObject::Create("WheelView" + std::to_string(i), object->transform());
+        car->SetWheel(static_cast<int>(i), controller, view->transform());
+    }
+    car->OnInit({});
+    car->OnShow({});
+    const auto frame = [&] {
+        car->OnUpdate(kStep, kStep);
+        engine::PlayerLoop::RunFrame(kStep);
+    };
+    Game::Car::GameUtility::AddCarReadyComponents(car);
+    for (int i = 0; i < 100; ++i)
+        frame();
+    Game::Car::GameUtility::AddCarBoostStageComponents(car);
+    for (int i = 0; i < 50; ++i)
+        frame();
+
+    bench::MeasureAllocations(state, "allocs_per_step", [&] {
+        frame();
+        if (body->position().z > kEndZ) Lap(*body);
+    });
+    if (body->position().y < 0.5f || body->velocity().z < 0.5f * kSpeed)
+        state.SkipWithError("the car left the road or stopped");
+    engine::Runtime::Reset();
+}
+BENCHMARK(BM_CarBoostStep)->Unit(benchmark::kMicrosecond);
 
 // The same road and car in Bullet with its own raycast vehicle.
 class BulletRoad {

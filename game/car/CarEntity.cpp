@@ -1,32 +1,118 @@
 #include "game/car/CarEntity.h"
 
 #include "game/car/setting/CarSetting.h"
+#include "game/car/wheels/WheelController.h"
+#include "game/core/Framework.h"
+#include "game/entity/OnCarCollisionEnterEventArgs.h"
+#include "game/entity/OnCarTriggerEnterEventArgs.h"
+#include "game/entity/OnPlayerUpgrade.h"
+#include "platform/app/EventComponent.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace Game::Car {
+
+namespace {
+// m/s straight up: the car's little hop on the upgrade screen.
+constexpr float kUpgradeHop = 3.0f;
+constexpr const char* kControllerFields[CarEntity::kWheelCount] = {
+    "frontLeftWheelController", "frontRightWheelController", "rearLeftWheelController",
+    "rearRightWheelController"};
+constexpr const char* kViewFields[CarEntity::kWheelCount] = {
+    "frontLeftWheelViewTransform", "frontRightWheelViewTransform", "rearLeftWheelViewTransform",
+    "rearRightWheelViewTransform"};
+constexpr const char* kPartFields[CarEntity::kWheelCount] = {
+    "leftFrontNonRotatePart", "rightFrontNonRotatePart", "leftRearNonRotatePart", "rightRearNonRotatePart"};
+} // namespace
 
 physics::Rigidbody* CarEntity::Rigidbody() const { return rigidbody.get(); }
 engine::Transform* CarEntity::FrontForcePoint() const { return frontForcePoint.get(); }
 engine::Transform* CarEntity::RearForcePoint() const { return rearForcePoint.get(); }
 engine::Transform* CarEntity::No2ForceDirection() const { return no2ForceDirection.get(); }
+engine::Transform* CarEntity::NonRotatePart(int index) const {
+    return index >= 0 && index < kWheelCount ? nonRotateParts[static_cast<std::size_t>(index)].get()
+                                             : nullptr;
+}
 void CarEntity::SetRigidbody(physics::Rigidbody* body) { rigidbody = body; }
 void CarEntity::SetFrontForcePoint(engine::Transform* point) { frontForcePoint = point; }
 void CarEntity::SetRearForcePoint(engine::Transform* point) { rearForcePoint = point; }
 void CarEntity::SetNo2ForceDirection(engine::Transform* point) { no2ForceDirection = point; }
+
+void CarEntity::SetWheel(int index, Wheels::WheelController* controller, engine::Transform* view,
+                         engine::Transform* nonRotatePart) {
+    if (index < 0 || index >= kWheelCount) return;
+    const auto i = static_cast<std::size_t>(index);
+    wheelControllers[i] = controller;
+    wheelViewTransforms[i] = view;
+    nonRotateParts[i] = nonRotatePart;
+}
 
 const Setting::CarSetting& CarEntity::CarSetting() const {
     static const Setting::CarSetting fresh;
     return carSetting ? *carSetting : fresh;
 }
 
+void CarEntity::OnInit(const fw::UserData& userData) {
+    GameEntityLogic::OnInit(userData);
+    allWheelControllers.clear();
+    allWheelViewTransforms.clear();
+    for (std::size_t i = 0; i < kWheelCount; ++i) {
+        allWheelControllers.push_back(wheelControllers[i].get());
+        allWheelViewTransforms.push_back(wheelViewTransforms[i].get());
+    }
+    if (physics::Rigidbody* body = rigidbody.get())
+        body->SetCenterOfMass(body->centerOfMass() + centerOfMassOffset);
+}
+
+void CarEntity::OnShow(const fw::UserData& userData) {
+    GameEntityLogic::OnShow(userData);
+    if (physics::Rigidbody* body = rigidbody.get()) body->SetVelocity(math::Vector3::zero);
+    if (auto* events = Framework::EventComponent(); events && !subscribed) {
+        events->Subscribe(GameEvent::OnPlayerUpgrade::UniqueId(),
+                          fw::GameEventHandler::Bind<&CarEntity::OnPlayerUpgrade>(this));
+        subscribed = true;
+    }
+}
+
+void CarEntity::OnHide(bool isShutdown, const fw::UserData& userData) {
+    GameEntityLogic::OnHide(isShutdown, userData);
+    if (auto* events = Framework::EventComponent(); events && subscribed)
+        events->Unsubscribe(GameEvent::OnPlayerUpgrade::UniqueId(),
+                            fw::GameEventHandler::Bind<&CarEntity::OnPlayerUpgrade>(this));
+    subscribed = false;
+}
+
+void CarEntity::OnPlayerUpgrade(const void*, fw::GameEventArgs&) {
+    if (physics::Rigidbody* body = rigidbody.get())
+        body->AddForce(math::Vector3::up * kUpgradeHop, physics::ForceMode::VelocityChange);
+}
+
+void CarEntity::OnCollisionEnter(const physics::Collision& collision) {
+    if (auto* events = Framework::EventComponent())
+        events->Fire(this, GameEvent::OnCarCollisionEnterEventArgs::Create(collision));
+}
+
+void CarEntity::OnTriggerEnter(physics::Collider* other) {
+    if (auto* events = Framework::EventComponent())
+        events->Fire(this,
+                     GameEvent::OnCarTriggerEnterEventArgs::Create(engine::Ref<physics::Collider>(other)));
+}
+
 void CarEntity::Visit(engine::FieldVisitor& v) {
-    Entity::GameEntityLogic::Visit(v);
+    GameEntityLogic::Visit(v);
     v.Field("rigidbody", rigidbody);
+    v.Field("centerOfMassOffset", centerOfMassOffset);
     v.Field("frontForcePoint", frontForcePoint);
     v.Field("rearForcePoint", rearForcePoint);
     v.Field("no2ForceDirection", no2ForceDirection);
+    for (std::size_t i = 0; i < kWheelCount; ++i)
+        v.Field(kControllerFields[i], wheelControllers[i]);
+    for (std::size_t i = 0; i < kWheelCount; ++i)
+        v.Field(kViewFields[i], wheelViewTransforms[i]);
+    for (std::size_t i = 0; i < kWheelCount; ++i)
+        v.Field(kPartFields[i], nonRotateParts[i]);
     v.Field("carSetting", carSetting);
 }
 

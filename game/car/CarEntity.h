@@ -2,28 +2,44 @@
 
 #include "game/entity/GameEntityLogic.h"
 #include "platform/engine/Ref.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/CollisionListener.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace engine {
 class FieldVisitor;
 class Transform;
 } // namespace engine
+namespace fw {
+class GameEventArgs;
+}
 namespace physics {
 class Rigidbody;
 }
 namespace Game::Car::Setting {
 class CarSetting;
 }
+namespace Game::Car::Wheels {
+class WheelController;
+}
 
 namespace Game::Car {
 
 // The player's car: a rigid body on four raycast wheels with its force points and tuning. Its
-// behaviour comes from the components the race stages attach (gearbox, engine, NO2, lift, ...).
-// So far it carries the references those components read; the wheel lists, effects, part lists
-// and camera paths join it with the car template.
-class CarEntity : public Entity::GameEntityLogic {
+// behaviour comes from the components the race stages attach (GameUtility's stage sets). While
+// shown it fires OnCarCollisionEnterEventArgs on every collision of its body and
+// OnCarTriggerEnterEventArgs on entering a trigger, and hops on OnPlayerUpgrade.
+//
+// Still to join it with the car template: the body volume and buoyancy points, the part lists,
+// the effects record and the camera paths.
+class CarEntity : public Entity::GameEntityLogic, public physics::CollisionListener {
 public:
+    // Wheel order everywhere: front-left, front-right, rear-left, rear-right.
+    static constexpr int kWheelCount = 4;
+
     physics::Rigidbody* Rigidbody() const;
     // Where the Perfect-shift lift acts (and the tyre effects).
     engine::Transform* FrontForcePoint() const;
@@ -32,8 +48,15 @@ public:
     engine::Transform* No2ForceDirection() const;
     // Never null: a car without its setting reads a fresh one (all defaults).
     const Setting::CarSetting& CarSetting() const;
+    // Added once to the body's centre of mass when the entity is created, m in body space.
+    const math::Vector3& CenterOfMassOffset() const { return centerOfMassOffset; }
+    // Built when the entity is created, in wheel order; entries may be null on a broken template.
+    const std::vector<Wheels::WheelController*>& AllWheelControllers() const { return allWheelControllers; }
+    const std::vector<engine::Transform*>& AllWheelViewTransforms() const { return allWheelViewTransforms; }
+    // Wheel `index`'s part kept level with the world (a brake calliper); null when it has none.
+    engine::Transform* NonRotatePart(int index) const;
 
-    // For code that assembles a car without a template (tests, tools).
+    // For code that assembles a car without a template (tests, tools); before the entity is created.
     void SetRigidbody(physics::Rigidbody* body);
     void SetFrontForcePoint(engine::Transform* point);
     void SetRearForcePoint(engine::Transform* point);
@@ -41,16 +64,37 @@ public:
     void SetCarSetting(std::shared_ptr<const Setting::CarSetting> setting) {
         carSetting = std::move(setting);
     }
+    void SetCenterOfMassOffset(const math::Vector3& offset) { centerOfMassOffset = offset; }
+    void SetWheel(int index, Wheels::WheelController* controller, engine::Transform* view,
+                  engine::Transform* nonRotatePart = nullptr);
 
-    // Fields: "rigidbody", "frontForcePoint", "rearForcePoint", "no2ForceDirection", "carSetting".
+    // Fields: "rigidbody", "centerOfMassOffset", "frontForcePoint", "rearForcePoint",
+    // "no2ForceDirection", the four "...WheelController", "...WheelViewTransform" and
+    // "...NonRotatePart" (front left, front right, rear left, rear right), "carSetting".
     void Visit(engine::FieldVisitor& visitor) override;
 
+    void OnInit(const fw::UserData& userData) override;
+    void OnShow(const fw::UserData& userData) override;
+    void OnHide(bool isShutdown, const fw::UserData& userData) override;
+
+    void OnCollisionEnter(const physics::Collision& collision) override;
+    void OnTriggerEnter(physics::Collider* other) override;
+
 private:
+    void OnPlayerUpgrade(const void* sender, fw::GameEventArgs& e);
+
     engine::Ref<physics::Rigidbody> rigidbody;
+    math::Vector3 centerOfMassOffset;
     engine::Ref<engine::Transform> frontForcePoint;
     engine::Ref<engine::Transform> rearForcePoint;
     engine::Ref<engine::Transform> no2ForceDirection;
+    std::array<engine::Ref<Wheels::WheelController>, kWheelCount> wheelControllers;
+    std::array<engine::Ref<engine::Transform>, kWheelCount> wheelViewTransforms;
+    std::array<engine::Ref<engine::Transform>, kWheelCount> nonRotateParts;
+    std::vector<Wheels::WheelController*> allWheelControllers;
+    std::vector<engine::Transform*> allWheelViewTransforms;
     std::shared_ptr<const Setting::CarSetting> carSetting;
+    bool subscribed = false;
 };
 
 } // namespace Game::Car

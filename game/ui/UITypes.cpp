@@ -29,6 +29,7 @@ void RegisterUITypes() {
     asset::TypeRegistry::RegisterComponent<CoinForm>("CoinForm");
     asset::TypeRegistry::RegisterComponent<ControlForm>("ControlForm");
     asset::TypeRegistry::RegisterComponent<StartCountDownForm>("StartCountDownForm");
+    asset::TypeRegistry::RegisterComponent<BattleForm>("BattleForm");
     asset::TypeRegistry::RegisterComponent<BoostStageForm>("BoostStageForm");
     asset::TypeRegistry::RegisterComponent<DashForm>("DashForm");
     asset::TypeRegistry::RegisterComponent<ComboTip>("ComboTip");

@@ -4,9 +4,8 @@
 
 namespace render {
 namespace {
-// Never destroyed: samplers live in process-wide objects (the active pipeline asset's features)
-// that may be destroyed at exit after this list would be, and their destructors still remove
-// themselves from it.
+// Never destroyed: samplers owned by objects that live until the process exits (the passes of
+// the process-wide pipeline asset) unregister during static destruction, in whatever order.
 std::vector<ProfilingSampler*>& All() {
     static auto* all = new std::vector<ProfilingSampler*>();
     return *all;

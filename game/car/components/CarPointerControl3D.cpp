@@ -3,12 +3,13 @@
 #include "game/car/CarPlayerContext.h"
 #include "game/car/components/Car3DPointerEntity.h"
 #include "game/core/Framework.h"
-#include "game/entity/EntityComponentRef.h"
 #include "game/entity/EntityUtility.h"
 #include "game/entity/OnEnterShiftingAreaEventArgs.h"
 #include "platform/app/EventComponent.h"
 #include "platform/engine/Transform.h"
 #include "platform/math/Vector3.h"
+
+#include <memory>
 
 namespace Game::Car {
 
@@ -17,16 +18,16 @@ Car3DPointerEntity* CarPointerControl3D::PointerEntity3D() const { return pointe
 void CarPointerControl3D::OnComponentAttach() {
     CarPointerControl::OnComponentAttach();
     shiftType = ShiftType::NotReady;
-    const int serial = ++attachSerial;
-    Entity::EntityComponentRef<CarPointerControl3D> self(this);
+    // The answer comes back through a token this attach owns: once the control is detached (or
+    // gone) the token has expired and a late answer only hides what it brings.
+    showToken = std::make_shared<char>();
+    std::weak_ptr<char> token = showToken;
     const int id = Entity::EntityUtility::ShowEntity(
-        kPointerEntityAsset, kPointerEntityGroup, [self, serial](Entity::GameEntityLogic* logic) {
-            CarPointerControl3D* control = self.get();
-            if (control && control->Available() && control->attachSerial == serial) {
-                control->loadingId.reset();
-                control->OnPointerEntityShown(dynamic_cast<Car3DPointerEntity*>(logic));
+        kPointerEntityAsset, kPointerEntityGroup, [this, token](Entity::GameEntityLogic* logic) {
+            if (!token.expired()) {
+                loadingId.reset();
+                OnPointerEntityShown(dynamic_cast<Car3DPointerEntity*>(logic));
             } else if (logic) {
-                // Shown for a control that has gone: nobody would hide it.
                 Entity::EntityUtility::HideEntity(logic);
             }
         });
@@ -41,7 +42,7 @@ void CarPointerControl3D::OnPointerEntityShown(Car3DPointerEntity* entity) {
 
 void CarPointerControl3D::OnComponentDetach() {
     CarPointerControl::OnComponentDetach();
-    ++attachSerial;
+    showToken.reset();
     if (loadingId) Entity::EntityUtility::TryStopEntityLoading(*loadingId);
     loadingId.reset();
     if (Car3DPointerEntity* entity = pointerEntity3D.get()) Entity::EntityUtility::HideEntity(entity);

@@ -3,6 +3,7 @@
 #include "game/car/components/CarPointerControl.h"
 #include "platform/engine/Ref.h"
 
+#include <memory>
 #include <optional>
 
 namespace Game::Car {
@@ -44,8 +45,8 @@ private:
     std::optional<int> loadingId;
     ShiftType shiftType = ShiftType::NotReady;
     float pointerAngle = 0.0f;
-    // Tells a show answer that arrives after a detach (or for an older attach) from the current one.
-    int attachSerial = 0;
+    // Alive from attach to detach: a show answer that finds it expired belongs to no control.
+    std::shared_ptr<char> showToken;
 };
 
 } // namespace Game::Car

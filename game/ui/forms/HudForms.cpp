@@ -1,6 +1,7 @@
 #include "game/ui/forms/HudForms.h"
 
 #include "game/core/Framework.h"
+#include "game/data/GameDataSystem.h"
 #include "game/entity/OnEnterShiftingAreaEventArgs.h"
 #include "game/entity/OnNO2AmountChangeEventArgs.h"
 #include "game/entity/OnPlayerShiftEventArgs.h"
@@ -18,6 +19,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/Shortcuts.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventData.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
@@ -41,6 +43,10 @@ DashForm::ReadingSource& ReadingSourceSlot() {
 DashForm::AnglesSource& AnglesSourceSlot() {
     static DashForm::AnglesSource source;
     return source;
+}
+std::function<void()>& SkipActionSlot() {
+    static std::function<void()> action;
+    return action;
 }
 std::function<float()>& NO2SourceSlot() {
     static std::function<float()> source;
@@ -107,6 +113,36 @@ void StartCountDownForm::OnClose(bool isShutdown, const fw::UserData& userData) 
 void StartCountDownForm::Visit(engine::FieldVisitor& visitor) {
     FormLogic::Visit(visitor);
     visitor.Field("timerAnimator", timerAnimator);
+}
+
+// ---- BattleForm
+
+void BattleForm::SetSkipAction(std::function<void()> action) { SkipActionSlot() = std::move(action); }
+
+void BattleForm::OnOpen(const fw::UserData& userData) {
+    FormLogic::OnOpen(userData);
+    ui::Button* button = restartButton.get();
+    if (!button) return;
+    auto* data = GameSystem::GameDataSystem::Get();
+    button->gameObject()->SetActive(data && !data->IsFirstRace());
+    button->SetInteractable(false);
+    if (!clickAttached) {
+        clickAttached = true;
+        button->onClick.AddListener([button] {
+            if (const auto& skip = SkipActionSlot()) skip();
+            button->SetInteractable(false);
+        });
+    }
+    // Game time: the wait stretches in slow motion. Not cancelled by a close: the button may turn
+    // usable on a closed form, which shows nothing.
+    tween::Tweens::Virtual<float>(0.0f, 1.0f, SkipEnableMilliseconds / 1000.0f, [](float) {})
+        .SetTarget(button)
+        .OnComplete([button] { button->SetInteractable(true); });
+}
+
+void BattleForm::Visit(engine::FieldVisitor& visitor) {
+    FormLogic::Visit(visitor);
+    visitor.Field("restartButton", restartButton);
 }
 
 // ---- DashForm

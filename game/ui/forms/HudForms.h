@@ -19,6 +19,7 @@ namespace fw {
 class GameEventArgs;
 }
 namespace ui {
+class Button;
 class Image;
 class Sprite;
 class Text;
@@ -55,6 +56,27 @@ public:
     void OnOpen(const fw::UserData& userData) override;
     void OnClose(bool isShutdown, const fw::UserData& userData) override;
     void Visit(engine::FieldVisitor& visitor) override;
+};
+
+// The race screen with its skip button: hidden on the player's first race, otherwise shown and usable
+// 3500 ms of game time after the screen opens, and once only.
+class BattleForm final : public FormLogic<BattleForm> {
+public:
+    static constexpr int FormDepth = UiDepth::Common;
+    // Game time from open until the skip button takes clicks, milliseconds (scaled).
+    static constexpr int SkipEnableMilliseconds = 3500;
+
+    // What a click on the skip button starts: the race code installs the creation of its race skip
+    // system; cleared with an empty function.
+    static void SetSkipAction(std::function<void()> action);
+
+    engine::Ref<ui::Button> restartButton;
+
+    void OnOpen(const fw::UserData& userData) override;
+    void Visit(engine::FieldVisitor& visitor) override;
+
+private:
+    bool clickAttached = false;
 };
 
 // What the shift gauge shows of the player car this frame. The car side installs the source when it

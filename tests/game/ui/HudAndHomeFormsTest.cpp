@@ -1,4 +1,6 @@
 #include "game/data/GameDataSystem.h"
+#include "game/data/setting/ReportSetting.h"
+#include "game/data/setting/SettingUtility.h"
 #include "game/data/table/BoostUpgradeTable.h"
 #include "game/data/table/GoldUpgradeTable.h"
 #include "game/data/table/PowerUpgradeTable.h"
@@ -6,13 +8,16 @@
 #include "game/entity/OnPlayerShiftEventArgs.h"
 #include "game/entity/OnPlayerTouchDownEventArgs.h"
 #include "game/entity/OnPlayerTouchUpEventArgs.h"
+#include "game/report/ReportEventSystem.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/CoinForm.h"
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/HudForms.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/sdk/AttributionSdk.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventData.h"
@@ -24,6 +29,9 @@
 #include "tests/game/ui/UIFixture.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -380,6 +388,71 @@ TEST_F(HudAndHomeFormsTest, ComboTipPopsTheImageOfTheJudgement) {
         EXPECT_EQ(all[static_cast<std::size_t>(c.shown)]->color(), math::Color::white);
     }
     tips->OnClose();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HudAndHomeFormsTest, SkipButtonIsHiddenOnTheFirstRaceAndUsableOnceAfter3500MsOfGameTime) {
+    auto* logic = AddTemplate<Game::UI::BattleForm>("BattleForm");
+    logic->restartButton = Child<ui::Button>(logic->transform(), "Skip");
+    int skips = 0;
+    Game::UI::BattleForm::SetSkipAction([&skips] { ++skips; });
+    data->IsFirstRace(true);
+    UIUtility::OpenForm(Game::UI::BattleForm::UniqueId());
+    loader.Finish();
+    RunFrame();
+    auto* form = UIUtility::GetForm<Game::UI::BattleForm>(Game::UI::BattleForm::UniqueId());
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->restartButton->gameObject()->activeSelf());
+    UIUtility::CloseForm(Game::UI::BattleForm::UniqueId());
+    RunFor(4.0f);
+
+    data->IsFirstRace(false);
+    engine::Time::SetTimeScale(0.5f); // game time: 3.5 s take 7 s at half speed
+    UIUtility::OpenForm(Game::UI::BattleForm::UniqueId());
+    RunFrame();
+    ui::Button* skip = form->restartButton.get();
+    EXPECT_TRUE(skip->gameObject()->activeSelf());
+    EXPECT_FALSE(skip->interactable());
+    RunFor(6.8f);
+    EXPECT_FALSE(skip->interactable());
+    RunFor(0.3f);
+    EXPECT_TRUE(skip->interactable());
+    skip->onClick.Invoke();
+    EXPECT_EQ(skips, 1);
+    EXPECT_FALSE(skip->interactable());
+    engine::Time::SetTimeScale(1.0f);
+    Game::UI::BattleForm::SetSkipAction({});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HudAndHomeFormsTest, APurchaseReportsTheNewLevelAndTheCoinsLeft) {
+    engine::Application::SetPersistentDataPath(folder.path());
+    Game::SettingUtility::SetReportSetting(std::make_shared<Game::Report::ReportSetting>());
+    Game::SystemBase::Create<Game::Report::ReportEventSystem>();
+    data->CoinNum(75);
+    data->GoldLevel(2); // costs 20
+    auto* gold = MakeButton(Game::UpgradeType::Gold);
+    gold->upgradeButton->onClick.Invoke();
+    gold->upgradeButton->onClick.Invoke(); // level 3 is the table's last: nothing more to buy
+    std::vector<nlohmann::json> upgrades;
+    std::ifstream in(folder.File(sdk::AttributionSdk::FileName));
+    for (std::string line; std::getline(in, line);) {
+        auto event = nlohmann::json::parse(line);
+        if (event.at("name") == "vdx_pri_progress_upgrade") upgrades.push_back(event.at("parameters"));
+    }
+    ASSERT_EQ(upgrades.size(), 1u);
+    EXPECT_EQ(upgrades[0].at("LevelAfterUpgrade"), "3");
+    EXPECT_EQ(upgrades[0].at("CoinsLeft"), "55");
+    EXPECT_EQ(upgrades[0].at("UpgradeType"), "Gold");
+    EXPECT_EQ(data->CoinNum(), 55);
+    gold->OnClose();
+    Game::SettingUtility::SetReportSetting(nullptr);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,6 +119,7 @@ protected:
         car->SetFrontForcePoint(front->transform());
         car->SetNo2ForceDirection(thrust->transform());
         car->SetCarSetting(setting);
+        if (assemble) assemble(*car);
         car->OnInit({});
         car->OnShow({});
         return car;
@@ -152,6 +154,8 @@ protected:
         no2Percents.push_back(Game::GameEvent::OnNO2AmountChangeEventArgs::From(e)->percent);
     }
 
+    // Runs before the car is created (OnInit): wheels and other parts a test adds.
+    std::function<void(Game::Car::CarEntity&)> assemble;
     RecordingContext context;
     fw::EventComponent* events = nullptr;
     Game::Framework* framework = nullptr;

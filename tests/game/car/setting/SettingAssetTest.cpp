@@ -1,4 +1,6 @@
 #include "game/AssetTypes.h"
+#include "game/car/CarEntity.h"
+#include "game/car/setting/CarSetting.h"
 #include "game/car/setting/WheelSuspensionSetting.h"
 #include "game/car/wheels/WheelController.h"
 #include "platform/asset/AssetDatabase.h"
@@ -8,6 +10,7 @@
 #include "platform/asset/SceneAsset.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +56,44 @@ protected:
 };
 
 } // namespace
+
+TEST_F(SettingAssetTest, ACarTemplateWiresItsBodyWheelsForcePointsAndTuning) {
+    Write("Game/Setting/Car/Car01.asset",
+          R"({"type": "CarSetting", "fields": {"shiftPostBan": 0.4, "speedProperty": {"baseSpeed": 42}}})");
+    Write("Game/Entity/Car/Car01.prefab", R"({"root": {"name": "Car01", "components": [
+        {"type": "Rigidbody", "fields": {"mass": 1200}},
+        {"type": "CarEntity", "fields": {"rigidbody": ".", "centerOfMassOffset": [0, -0.3, 0.1],
+            "frontForcePoint": "FrontForcePoint", "no2ForceDirection": "NO2",
+            "frontLeftWheelController": "FL", "rearRightWheelController": "RR",
+            "frontLeftWheelViewTransform": "FLView", "leftFrontNonRotatePart": "FLView/Calliper",
+            "carSetting": "Assets/Game/Setting/Car/Car01.asset"}}],
+      "children": [{"name": "FrontForcePoint", "position": [0, 0, 1.5]}, {"name": "NO2"},
+        {"name": "FL", "components": [{"type": "WheelController", "fields": {"parentRigidbody": "."}}]},
+        {"name": "RR", "components": [{"type": "WheelController", "fields": {"parentRigidbody": "."}}]},
+        {"name": "FLView", "children": [{"name": "Calliper"}]}]}})");
+    engine::Scene::Create("Level");
+    auto* car = asset::AssetDatabase::Load<asset::Prefab>("Assets/Game/Entity/Car/Car01.prefab")
+                    ->Instantiate()
+                    ->GetComponent<Game::Car::CarEntity>();
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->Rigidbody(), nullptr);
+    const math::Vector3 autoCentre = car->Rigidbody()->centerOfMass();
+    car->OnInit({}); // the entity manager creates it once
+    EXPECT_NEAR((car->Rigidbody()->centerOfMass() - autoCentre - math::Vector3{0, -0.3f, 0.1f}).magnitude(),
+                0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(car->FrontForcePoint()->localPosition().z, 1.5f);
+    EXPECT_EQ(car->No2ForceDirection()->gameObject()->name(), "NO2");
+    EXPECT_FLOAT_EQ(car->CarSetting().ShiftPostBan(), 0.4f);
+    EXPECT_FLOAT_EQ(car->CarSetting().SpeedProperty().BaseSpeed(), 42.0f);
+    const auto& wheels = car->AllWheelControllers();
+    ASSERT_EQ(wheels.size(), 4u);
+    EXPECT_EQ(wheels[0]->gameObject()->name(), "FL");
+    EXPECT_EQ(wheels[1], nullptr);
+    EXPECT_EQ(wheels[3]->gameObject()->name(), "RR");
+    EXPECT_EQ(car->AllWheelViewTransforms()[0]->gameObject()->name(), "FLView");
+    EXPECT_EQ(car->NonRotatePart(0)->gameObject()->name(), "Calliper");
+    EXPECT_EQ(car->NonRotatePart(1), nullptr);
+}
 
 TEST_F(SettingAssetTest, AWheelTemplateNamesItsSuspensionTuningByAssetPath) {
     Write("Game/Entity/Wheel.prefab",
