@@ -9,6 +9,8 @@
 #include "app/SceneRunner.h"
 #include "app/showcase/ShowcaseScene.h"
 #include "game/AssetTypes.h"
+#include "game/race/LaunchScene.h"
+#include "game/race/ProcedureLaunch.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/AssetError.h"
 #include "platform/asset/SceneAsset.h"
@@ -127,7 +129,25 @@ int main(int argc, char** argv) {
     task::Scheduler::Install();
     if (options.debug) sdk::DebugOverlay::EnableFromCommandLine();
     sdk::DebugOverlay::Install();
-    engine::Scene::Create("Launch");
+    // Without --scene the game itself starts: the launch scene runs the start-up over the first
+    // frames, and a line tells how it ended.
+    if (options.scene.empty()) {
+        const auto launchStart = std::chrono::steady_clock::now();
+        Game::ProcedureLaunch::SetOnLaunchEnded([launchStart] {
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launchStart)
+                    .count();
+            if (Game::ProcedureLaunch::Status() == Game::ProcedureLaunch::LaunchStatus::Finished)
+                std::printf("gearrush: launch finished in %ld frames (%.0f ms)\n",
+                            Game::ProcedureLaunch::LaunchFrames(), ms);
+            else
+                std::printf("gearrush: launch failed: %s\n", Game::ProcedureLaunch::FailureMessage().c_str());
+            std::fflush(stdout);
+        });
+        Game::LaunchScene::Create();
+    } else {
+        engine::Scene::Create("Launch");
+    }
     auto* probe = engine::GameObject::Create("FrameProbe")->AddComponent<FrameProbe>();
     if (!options.scene.empty()) {
         const std::string path = "Assets/Game/Scene/" + options.scene + ".scene";
@@ -186,9 +206,11 @@ int main(int argc, char** argv) {
 
     // Quitting: behaviours hear OnApplicationQuit, then every scene is torn down (OnDisable,
     // OnDestroy) and parked tasks are dropped; the renderer goes before its GL context.
+    const bool launchFailed = options.scene.empty() &&
+                              Game::ProcedureLaunch::Status() == Game::ProcedureLaunch::LaunchStatus::Failed;
     engine::Application::NotifyQuitting();
     engine::Runtime::Reset();
     renderer.reset();
     backend.reset();
-    return 0;
+    return launchFailed ? 1 : 0;
 }

@@ -51,10 +51,11 @@ function(gr_add_modules kind prefix)
 endfunction()
 
 set(GR_WARNINGS -Wall -Wextra -Wpedantic)
-# GCC 12 at -O2 and above reports overlapping copies inside libstdc++'s std::string assignments that
-# cannot happen (GCC bug 105329); debug builds keep the warning.
+# GCC 12 at -O2 and above reports overlapping copies and overflows inside libstdc++ that cannot
+# happen (std::string assignments for -Wrestrict, vector range inserts for -Wstringop-overflow);
+# debug builds and clang keep both warnings.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND GR_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  list(APPEND GR_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict> $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow>)
 endif()
 if(DEFINED ENV{CI})
   list(APPEND GR_WARNINGS -Werror)

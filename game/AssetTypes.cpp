@@ -11,6 +11,7 @@
 #include "game/level/SceneManager.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/sound/SoundAssetTypes.h"
+#include "game/track/TrackAssetTypes.h"
 #include "game/ui/UITypes.h"
 #include "game/variant/GameVariantSystem.h"
 #include "platform/asset/EffectTypes.h"
@@ -32,11 +33,13 @@ void RegisterAssetTypes() {
     TypeRegistry::RegisterComponent<Car::CarEntity>("CarEntity");
     TypeRegistry::RegisterComponent<Car::Car3DPointerEntity>("Car3DPointerEntity");
     Level::RegisterAssetTypes();
+    Level::RegisterTrackAssetTypes(); // water areas, boats, the water tuning
     Data::RegisterAssetTypes();
     GameVariant::RegisterAssetTypes();
     Report::RegisterAssetTypes();
     Sound::RegisterAssetTypes(); // the audio clip loaders too
     UI::RegisterUITypes();       // the form object, the forms and the widgets of form templates
+    ui::RegisterUiTypes();       // canvases, rect transforms, images and texts of the same templates
     // Meshes, materials, textures and the renderer's components of every scene.
     render::RegisterAssetTypes();
     // Bodies and boxes of scenes that place them by hand (the showcase's road and car).

@@ -11,7 +11,7 @@ import os
 import struct
 import zlib
 
-SIZE = 256
+SIZE = 512
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "Game", "UI", "Sprites")
 
@@ -123,6 +123,51 @@ def knob(px, py):
 
 paint(192, 64, 64, 64, knob)
 add("Knob", 192, 64, 64, 64)
+
+
+# HalfRing: the upper half of a 44 px wide annulus, centred on the bottom edge: the shift gauge's
+# bands, filled by a half-turn sweep around that centre.
+def half_ring(px, py):
+    r = math.hypot(px - 128, py)
+    return 1.0, min(coverage(r - 126), coverage(82 - r))
+
+
+paint(256, 0, 256, 128, half_ring)
+add("HalfRing", 256, 0, 256, 128)
+
+
+# Needle: a tapered pointer from a round hub at the bottom to a blunt tip, pointing up.
+def needle(px, py):
+    hub = math.hypot(px - 16, py - 16) - 14
+    half = 9 - 6 * max(0.0, min(1.0, (py - 16) / 110))
+    shaft = max(abs(px - 16) - half, py - 126, 16 - py)
+    return 1.0, coverage(min(hub, shaft))
+
+
+paint(256, 128, 32, 128, needle)
+add("Needle", 256, 128, 32, 128)
+
+
+# Coin: a disc with a darker rim and a raised inner ring, tinted gold in the game.
+def coin(px, py):
+    r = math.hypot(px - 48, py - 48)
+    rim = coverage(38 - r)
+    inner = min(coverage(r - 26), coverage(20 - r))
+    g = 0.72 + 0.28 * rim - 0.18 * inner
+    return g, coverage(r - 46)
+
+
+paint(288, 128, 96, 96, coin)
+add("Coin", 288, 128, 96, 96)
+
+
+# Bar: a pill, 9-sliced, for progress bars (the NO2 bar) and pop-up words.
+def bar(px, py):
+    return 1.0, coverage(rounded_box(px, py, 64, 24, 62, 22, 22))
+
+
+paint(384, 128, 128, 48, bar)
+add("Bar", 384, 128, 128, 48, [24, 24, 24, 24])
 
 
 def write_png(path):

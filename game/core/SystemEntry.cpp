@@ -146,6 +146,13 @@ SystemBase* SystemEntry::GetSystem(int systemID) {
     return ContainSystem(systemID) ? instance->systemDic[static_cast<std::size_t>(systemID)] : nullptr;
 }
 
+std::vector<int> SystemEntry::UpdateOrder() const {
+    std::vector<int> ids;
+    for (const SystemBase* node = head.get(); node; node = node->nextInList.get())
+        if (node->available) ids.push_back(node->ID());
+    return ids;
+}
+
 void SystemEntry::UpdateSystems(float elapseSeconds, float realElapseSeconds) {
     if (passRunning) return;
     Busy scope(*this, true);

@@ -48,6 +48,9 @@ public:
 
     // Systems still linked, including removed ones whose node the next pass drops.
     int LinkedSystemCount() const;
+    // The IDs of the available systems in the order the next pass updates them (for the
+    // registry view and for checks of the start-up order).
+    std::vector<int> UpdateOrder() const;
 
     void Awake() override;
     void Update() override;

@@ -132,6 +132,8 @@ void GameDataSystem::SetAside(const std::string& why) {
 
 void GameDataSystem::LoadData() {
     persistenceData = PersistenceData{};
+    // Saves interrupted by a dead process left their temporary files; the save itself is whole.
+    engine::DataFile::RemoveStaleTemporaries(saveFilePath);
     try {
         auto bytes = engine::DataFile::ReadAll(saveFilePath);
         if (!bytes) return;

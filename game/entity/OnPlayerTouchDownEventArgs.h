@@ -2,7 +2,7 @@
 
 #include "game/entity/GameEventBase.h"
 
-namespace engine {
+namespace ui {
 class PointerEventData;
 }
 
@@ -12,9 +12,9 @@ namespace Game::GameEvent {
 // record of that touch, which the publisher keeps alive until the event has been delivered.
 class OnPlayerTouchDownEventArgs final : public GameEventBase<OnPlayerTouchDownEventArgs> {
 public:
-    engine::PointerEventData* pointerEventData = nullptr;
+    ui::PointerEventData* pointerEventData = nullptr;
 
-    static OnPlayerTouchDownEventArgs* Create(engine::PointerEventData* pointerEventData) {
+    static OnPlayerTouchDownEventArgs* Create(ui::PointerEventData* pointerEventData) {
         OnPlayerTouchDownEventArgs* e = Acquire();
         e->pointerEventData = pointerEventData;
         return e;

@@ -2,7 +2,7 @@
 
 #include "game/entity/GameEventBase.h"
 
-namespace engine {
+namespace ui {
 class PointerEventData;
 }
 
@@ -11,9 +11,9 @@ namespace Game::GameEvent {
 // A pointer went up on the control form's touch area (see OnPlayerTouchDownEventArgs).
 class OnPlayerTouchUpEventArgs final : public GameEventBase<OnPlayerTouchUpEventArgs> {
 public:
-    engine::PointerEventData* pointerEventData = nullptr;
+    ui::PointerEventData* pointerEventData = nullptr;
 
-    static OnPlayerTouchUpEventArgs* Create(engine::PointerEventData* pointerEventData) {
+    static OnPlayerTouchUpEventArgs* Create(ui::PointerEventData* pointerEventData) {
         OnPlayerTouchUpEventArgs* e = Acquire();
         e->pointerEventData = pointerEventData;
         return e;

@@ -1,5 +1,6 @@
 #include "game/ui/UISystem.h"
 
+#include "game/camera/UICamera.h"
 #include "game/core/AssetPathUtility.h"
 #include "game/core/Framework.h"
 #include "game/core/GameLogicException.h"
@@ -220,7 +221,7 @@ void UISystem::SortOpenedFormZPosition() {
               [](const GameUIFormLogic* a, const GameUIFormLogic* b) {
                   return a->SortingOrder() < b->SortingOrder();
               });
-    if (const engine::Camera* camera = uiCamera.get()) PlaceCanvases(cacheFormList, camera->farClipPlane);
+    if (const engine::Camera* camera = UICamera()) PlaceCanvases(cacheFormList, camera->farClipPlane);
 }
 
 void UISystem::PlaceCanvases(const std::vector<GameUIFormLogic*>& forms, float farClipPlane) {
@@ -231,7 +232,11 @@ void UISystem::PlaceCanvases(const std::vector<GameUIFormLogic*>& forms, float f
         forms[i]->SetPlaneDistance(d - step * static_cast<float>(i));
 }
 
-engine::Camera* UISystem::UICamera() const { return uiCamera.get(); }
+engine::Camera* UISystem::UICamera() const {
+    if (engine::Camera* chosen = uiCamera.get()) return chosen;
+    const GameCamera::UICamera* current = GameCamera::UICamera::Current();
+    return current ? current->Camera() : nullptr;
+}
 
 void UISystem::SetUICamera(engine::Camera* camera) {
     uiCamera = camera;

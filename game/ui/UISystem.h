@@ -56,8 +56,9 @@ public:
         return dynamic_cast<T*>(GetForm(formType));
     }
 
-    // The camera the forms' canvases face (the UI camera, set by whoever makes it): every open and
-    // later form takes it as its canvas's camera. Without one the canvases are not spread in depth.
+    // The camera the forms' canvases face: the one set here, else the UI camera's
+    // (GameCamera::UICamera::Current()). Every open and later form takes it as its canvas's camera;
+    // without one the canvases are not spread in depth.
     engine::Camera* UICamera() const;
     void SetUICamera(engine::Camera* camera);
 

@@ -2,7 +2,10 @@
 
 #include "game/ui/GameUIForm.h"
 #include "game/ui/forms/BlackForm.h"
+#include "game/ui/forms/CoinForm.h"
 #include "game/ui/forms/CommonForm.h"
+#include "game/ui/forms/HomeForm.h"
+#include "game/ui/forms/HudForms.h"
 #include "game/ui/widgets/ClickAudioPlayer.h"
 #include "game/ui/widgets/EmptyButton.h"
 #include "game/ui/widgets/ImageWithUV2.h"
@@ -21,6 +24,19 @@ void RegisterUITypes() {
     asset::TypeRegistry::RegisterComponent<GameUIForm>("GameUIForm");
     asset::TypeRegistry::RegisterComponent<BlackForm>("BlackForm");
     asset::TypeRegistry::RegisterComponent<CommonForm>("CommonForm");
+    asset::TypeRegistry::RegisterComponent<HomeForm>("HomeForm");
+    asset::TypeRegistry::RegisterComponent<UpgradeButton>("UpgradeButton");
+    asset::TypeRegistry::RegisterComponent<CoinForm>("CoinForm");
+    asset::TypeRegistry::RegisterComponent<ControlForm>("ControlForm");
+    asset::TypeRegistry::RegisterComponent<StartCountDownForm>("StartCountDownForm");
+    asset::TypeRegistry::RegisterComponent<BattleForm>("BattleForm");
+    asset::TypeRegistry::RegisterComponent<BoostStageForm>("BoostStageForm");
+    asset::TypeRegistry::RegisterComponent<DashForm>("DashForm");
+    asset::TypeRegistry::RegisterComponent<ComboTip>("ComboTip");
+    asset::TypeRegistry::RegisterComponent<NO2Element>("NO2Element");
+    asset::TypeRegistry::RegisterComponent<NO2Form>("NO2Form");
+    asset::TypeRegistry::RegisterComponent<HoldForm>("HoldForm");
+    asset::TypeRegistry::RegisterComponent<GuideForm>("GuideForm");
     asset::TypeRegistry::RegisterComponent<Utility::PropagateEventTrigger>("PropagateEventTrigger");
     asset::TypeRegistry::RegisterComponent<ClickAudioPlayer>("ClickAudioPlayer");
     asset::TypeRegistry::RegisterComponent<EmptyButton>("EmptyButton");

@@ -481,9 +481,11 @@ Json WriteNode(const engine::GameObject& go, const std::string& parentPath, Fiel
     for (const auto& c : go.components()) {
         if (c.get() == go.transform() || c->IsDestroying()) continue;
         const std::string_view type = TypeRegistry::NameOf(*c);
-        if (type.empty())
-            throw AssetError({{}, path, {}}, std::string("the component class ") + typeid(*c).name() +
+        if (type.empty()) {
+            const engine::Component& component = *c;
+            throw AssetError({{}, path, {}}, std::string("the component class ") + typeid(component).name() +
                                                  " has no registered type name");
+        }
         VisitableRef<engine::Component> fields(*c);
         Json entry = Json::object();
         entry["type"] = std::string(type);

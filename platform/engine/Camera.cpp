@@ -15,8 +15,9 @@
 namespace engine {
 namespace {
 detail::EnabledList<Camera>& List() {
-    static detail::EnabledList<Camera> list;
-    return list;
+    // Never destroyed: components released by static destructors at exit still find it.
+    static auto* list = new detail::EnabledList<Camera>();
+    return *list;
 }
 } // namespace
 

@@ -19,6 +19,11 @@ public:
     // error when any step fails; `path` is untouched then.
     static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+    // Removes the temporary files that writes of `path` left behind when their process died in
+    // the middle (`path` + ".tmp." + a process id that no longer runs); a running process's file
+    // is left alone. Returns how many were removed. Never throws.
+    static int RemoveStaleTemporaries(const std::string& path);
+
     // The whole file; nullopt when there is no such file. Throws std::runtime_error naming the file
     // when it exists but cannot be read.
     static std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path);

@@ -9,8 +9,9 @@
 namespace engine {
 namespace {
 detail::EnabledList<Light>& List() {
-    static detail::EnabledList<Light> list;
-    return list;
+    // Never destroyed: components released by static destructors at exit still find it.
+    static auto* list = new detail::EnabledList<Light>();
+    return *list;
 }
 } // namespace
 

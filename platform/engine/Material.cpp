@@ -19,9 +19,44 @@ Material::Material(const Material& other)
     : name(other.name), color(other.color), mainTexture(other.mainTexture),
       mainTextureOffset(other.mainTextureOffset), mainTextureScale(other.mainTextureScale),
       renderQueue(other.renderQueue), blendMode(other.blendMode), cullMode(other.cullMode),
-      shader_(other.shader_), properties_(other.properties_), id_(NextMaterialId()) {}
+      shader_(other.shader_), properties_(other.properties_), textures_(other.textures_),
+      matrices_(other.matrices_), id_(NextMaterialId()) {}
 
 Material::~Material() = default;
+
+void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
+    for (auto& [key, value] : textures_) {
+        if (key == name) {
+            value = std::move(texture);
+            return;
+        }
+    }
+    textures_.emplace_back(std::string(name), std::move(texture));
+}
+
+Texture* Material::GetTexture(std::string_view name) const {
+    for (const auto& [key, value] : textures_) {
+        if (key == name) return value.get();
+    }
+    return nullptr;
+}
+
+void Material::SetMatrix(std::string_view name, const math::Matrix4x4& value) {
+    for (auto& [key, stored] : matrices_) {
+        if (key == name) {
+            stored = value;
+            return;
+        }
+    }
+    matrices_.emplace_back(std::string(name), value);
+}
+
+math::Matrix4x4 Material::GetMatrix(std::string_view name) const {
+    for (const auto& [key, stored] : matrices_) {
+        if (key == name) return stored;
+    }
+    return math::Matrix4x4::identity;
+}
 
 void Material::SetTransparent(bool transparent) {
     renderQueue = transparent ? RenderQueue::Transparent : RenderQueue::Geometry;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector4.h"
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -81,6 +83,15 @@ public:
     math::Vector4 GetVector(std::string_view name) const;
     void SetVector(std::string_view name, const math::Vector4& value);
 
+    // Named textures and matrices for shaders that read more than the main texture (the water's
+    // wake picture and its projection). Not serialised: they are set at run time.
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> texture);
+    // Null when the name was never set.
+    Texture* GetTexture(std::string_view name) const;
+    void SetMatrix(std::string_view name, const math::Matrix4x4& value);
+    // The identity when the name was never set.
+    math::Matrix4x4 GetMatrix(std::string_view name) const;
+
     // One named value, stored as four floats (a float uses x).
     struct Property {
         std::string name;
@@ -99,6 +110,8 @@ private:
 
     std::string shader_;
     std::vector<Property> properties_;
+    std::vector<std::pair<std::string, std::shared_ptr<Texture>>> textures_;
+    std::vector<std::pair<std::string, math::Matrix4x4>> matrices_;
     std::uint32_t id_;
 };
 

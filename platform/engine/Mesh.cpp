@@ -3,6 +3,7 @@
 #include "platform/math/Mathf.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -17,6 +18,11 @@ Mesh::Mesh(const Mesh& other)
       uv_(other.uv_), submeshes_(other.submeshes_), bounds_(other.bounds_), dynamic_(other.dynamic_) {}
 
 Mesh::~Mesh() = default;
+
+std::uint32_t Mesh::NextId() {
+    static std::atomic<std::uint32_t> next{1};
+    return next++;
+}
 
 namespace {
 template <class T>

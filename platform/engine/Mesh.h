@@ -37,6 +37,9 @@ public:
     const std::vector<math::Color>& colors() const { return colors_; }
     const std::vector<math::Vector2>& uv() const { return uv_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    // Unique per mesh (a copy gets its own), in creation order: the renderer sorts draws by it, so
+    // the order of a frame's draws never depends on where meshes happen to sit in memory.
+    std::uint32_t id() const { return id_; }
 
     // Setting positions of another count drops the optional streams of the old count. Reuses the
     // vectors' storage, so rewriting the same number of vertices every frame allocates nothing.
@@ -98,6 +101,8 @@ private:
     std::uint64_t version_ = 1;
     bool dynamic_ = false;
     mutable std::unique_ptr<GpuCache> gpu_;
+    std::uint32_t id_ = NextId();
+    static std::uint32_t NextId();
 };
 
 } // namespace engine

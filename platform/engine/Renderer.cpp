@@ -8,8 +8,9 @@
 namespace engine {
 namespace {
 detail::EnabledList<Renderer>& List() {
-    static detail::EnabledList<Renderer> list;
-    return list;
+    // Never destroyed: components released by static destructors at exit still find it.
+    static auto* list = new detail::EnabledList<Renderer>();
+    return *list;
 }
 } // namespace
 

@@ -79,8 +79,9 @@ void RenderTexture::Release() {
 RenderTexture::~RenderTexture() { std::erase(PendingClears(), this); }
 
 std::vector<RenderTexture*>& RenderTexture::PendingClears() {
-    static std::vector<RenderTexture*> pending;
-    return pending;
+    // Never destroyed: targets released by static destructors at exit still find it.
+    static auto* pending = new std::vector<RenderTexture*>();
+    return *pending;
 }
 
 void RenderTexture::RequestClear(const math::Color& color) {

@@ -152,7 +152,7 @@ struct GlBackend::Impl {
     GLuint emptyVao = 0;
     GLuint dynVao = 0, dynVbo = 0, dynIbo = 0;
     std::size_t dynVboCap = 0, dynIboCap = 0, dynUploadedV = 0, dynUploadedI = 0;
-    std::uint64_t dynFrame = 0, dynVersionSeen = ~0ull;
+    std::uint64_t dynFrame = ~0ull, dynVersionSeen = ~0ull;
     GlTarget screen;      // the off-screen "screen" (headless)
     GlTarget colorTarget; // scaled / HDR target of the screen cameras
     bool useColorTarget = false;
@@ -498,7 +498,7 @@ struct GlBackend::Impl {
     }
 
     void UploadDynamic(const DynamicBuffers& d) {
-        if (d.version == dynVersionSeen && dynUploadedV == d.vertices.size() &&
+        if (d.frame == dynFrame && d.version == dynVersionSeen && dynUploadedV == d.vertices.size() &&
             dynUploadedI == d.indices.size())
             return;
         glBindVertexArray(0);
@@ -508,7 +508,9 @@ struct GlBackend::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo);
         // The lists only grow within a frame: upload the new tail, or everything when the
         // buffer has to grow (doubling, so growth stops early) or a new frame began.
-        const bool fresh = d.vertices.size() < dynUploadedV || d.indices.size() < dynUploadedI;
+        const bool fresh =
+            d.frame != dynFrame || d.vertices.size() < dynUploadedV || d.indices.size() < dynUploadedI;
+        dynFrame = d.frame;
         if (vBytes > dynVboCap) {
             dynVboCap = std::max(vBytes, dynVboCap * 2);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynVboCap), nullptr, GL_STREAM_DRAW);

@@ -46,6 +46,9 @@ struct DynamicBuffers {
     std::span<const engine::DynamicVertex> vertices;
     std::span<const std::uint32_t> indices;
     std::uint64_t version = 0; // changes whenever the contents do
+    // Changes at every frame: the lists start again from empty, so nothing uploaded for an earlier
+    // frame may be kept, even where the new lists are as long.
+    std::uint64_t frame = 0;
 };
 
 // The lighting environment of the frame.

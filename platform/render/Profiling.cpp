@@ -4,9 +4,11 @@
 
 namespace render {
 namespace {
+// Never destroyed: samplers owned by objects that live until the process exits (the passes of
+// the process-wide pipeline asset) unregister during static destruction, in whatever order.
 std::vector<ProfilingSampler*>& All() {
-    static std::vector<ProfilingSampler*> all;
-    return all;
+    static auto* all = new std::vector<ProfilingSampler*>();
+    return *all;
 }
 } // namespace
 

@@ -28,7 +28,7 @@ public:
     bool supportsMainLightShadows = true;
     // Shadow edges filtered over several shadow-map texels instead of one.
     bool supportsSoftShadows = true;
-    float shadowDistance = 60.0f;            // metres from the shadow camera covered by the map
+    float shadowDistance = 40.0f;            // metres from the shadow camera covered by the map
     int mainLightShadowmapResolution = 1024; // texels a side
 
     // Renderer features, run for every camera in list order. The asset owns them; Create() is

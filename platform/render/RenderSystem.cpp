@@ -91,6 +91,7 @@ struct RenderSystem::Impl final : RenderContext {
     std::vector<DynamicVertex> dynVertices;
     std::vector<std::uint32_t> dynIndices;
     std::uint64_t dynVersion = 0;
+    std::uint64_t frameNumber = 0;
     std::uint32_t order = 0;
     RenderPassQueue queue;
     std::vector<ScriptableRenderPass*> passes, basePasses;
@@ -198,7 +199,7 @@ struct RenderSystem::Impl final : RenderContext {
         return true;
     }
 
-    DynamicBuffers Dynamic() const { return {dynVertices, dynIndices, dynVersion}; }
+    DynamicBuffers Dynamic() const { return {dynVertices, dynIndices, dynVersion, frameNumber}; }
 
     void Submit(std::span<const DrawItem> items) {
         if (items.empty()) return;
@@ -262,7 +263,8 @@ struct RenderSystem::Impl final : RenderContext {
             const int sa = ShaderRank(*a.material), sb = ShaderRank(*b.material);
             if (sa != sb) return sa < sb;
             if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
-            if (a.mesh != b.mesh) return std::less<const engine::Mesh*>()(a.mesh, b.mesh);
+            const std::uint32_t ma = a.mesh ? a.mesh->id() : 0, mb = b.mesh ? b.mesh->id() : 0;
+            if (ma != mb) return ma < mb;
             return a.order < b.order;
         });
         std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -436,7 +438,8 @@ struct RenderSystem::Impl final : RenderContext {
             }
         }
         std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.mesh != b.mesh) return std::less<const engine::Mesh*>()(a.mesh, b.mesh);
+            const std::uint32_t ma = a.mesh ? a.mesh->id() : 0, mb = b.mesh ? b.mesh->id() : 0;
+            if (ma != mb) return ma < mb;
             return a.order < b.order;
         });
         backend.RenderShadowMap(shadow, casters);
@@ -478,6 +481,7 @@ struct RenderSystem::Impl final : RenderContext {
         dynVertices.clear();
         dynIndices.clear();
         ++dynVersion;
+        ++frameNumber;
         const RenderPipelineAsset& asset = RenderPipelineAsset::active();
         frame.screenWidth = engine::Screen::width();
         frame.screenHeight = engine::Screen::height();

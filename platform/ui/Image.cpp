@@ -203,6 +203,44 @@ void Image::FilledMesh(VertexHelper& vh) const {
         return;
     }
 
+    if (fillMethod_ == FillMethod::Radial180) {
+        // A fan around the bottom edge's midpoint, from the origin side's bottom corner over the
+        // top corners it passes to where the half-turn sweep ends.
+        const bool fromLeft = fillOrigin_ != static_cast<int>(Origin180::Right);
+        const float sweep = std::min(a, 1.0f) * kPi;
+        auto edge = [](float angle) {
+            const float dx = std::cos(angle), dy = std::sin(angle);
+            float t = dy > 1e-6f ? 1.0f / dy : 1e9f;
+            if (dx > 1e-6f) t = std::min(t, 0.5f / dx);
+            if (dx < -1e-6f) t = std::min(t, -0.5f / dx);
+            return math::Vector2(0.5f + dx * t, std::max(0.0f, dy * t));
+        };
+        // The top corners seen from the centre, measured along the sweep from its start.
+        const float corner = std::atan2(1.0f, 0.5f); // the near top corner, from the start side
+        const float corners[2] = {corner, kPi - corner};
+        const int centre = vh.currentVertCount();
+        map.Add(vh, 0.5f, 0.0f);
+        auto at = [&](float along) { return edge(fromLeft ? kPi - along : along); };
+        math::Vector2 q = at(0.0f);
+        map.Add(vh, q.x, q.y);
+        for (float along : corners) {
+            if (along >= sweep) break;
+            q = at(along);
+            map.Add(vh, q.x, q.y);
+        }
+        q = at(sweep);
+        map.Add(vh, q.x, q.y);
+        const int last = vh.currentVertCount() - 1;
+        for (int i = centre + 1; i < last; ++i) {
+            // Counter-clockwise winding either way, so a culling renderer keeps every triangle.
+            if (fromLeft)
+                vh.AddTriangle(centre, i + 1, i);
+            else
+                vh.AddTriangle(centre, i, i + 1);
+        }
+        return;
+    }
+
     // Radial 360: a fan around the centre from the origin's edge midpoint, through every corner
     // the sweep passes, to where the sweep ends. Angles are taken in the unit square, so an eighth
     // of the fill always reaches a corner whatever the rectangle's aspect.

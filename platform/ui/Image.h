@@ -18,11 +18,14 @@ struct Sprite;
 class Image : public Graphic {
 public:
     enum class Type { Simple = 0, Sliced = 1, Filled = 2 };
-    enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+    enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2, Radial180 = 3 };
     // fillOrigin values per method.
     enum class OriginHorizontal { Left = 0, Right = 1 };
     enum class OriginVertical { Bottom = 0, Top = 1 };
     enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };
+    // Radial180 sweeps a half turn around the bottom edge's midpoint (a half-circle gauge), over the
+    // top: from the left edge clockwise, or from the right edge counter-clockwise.
+    enum class Origin180 { Left = 0, Right = 1 };
 
     Image() = default;
     Image(const Image&) = default;

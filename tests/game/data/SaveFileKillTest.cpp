@@ -2,6 +2,7 @@
 // held before or the one being written, never as something else or nothing.
 
 #include "game/data/SaveFile.h"
+#include "platform/engine/DataFile.h"
 #include "platform/math/Random.h"
 #include "tests/game/data/ScratchFolder.h"
 
@@ -57,6 +58,12 @@ TEST(SaveFileKill, AKilledSaveLeavesTheOldOrTheNewRecord) {
         lastSeen = n;
     }
     EXPECT_GT(lastSeen, 0) << "the child never completed a save";
+    // What the killed writers left behind goes at the next load; the save stays.
+    engine::DataFile::RemoveStaleTemporaries(path);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 } // namespace

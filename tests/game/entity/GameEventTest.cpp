@@ -60,7 +60,7 @@ TEST(GameEventTest, FromAcceptsOnlyItsOwnClass) {
 
 // Each factory fills the fields; Clear() resets exactly the fields the catalogue names.
 TEST(GameEventTest, FactoriesFillAndClearResetsTheListedFields) {
-    auto* touch = reinterpret_cast<engine::PointerEventData*>(0x10);
+    auto* touch = reinterpret_cast<ui::PointerEventData*>(0x10);
     auto* config = reinterpret_cast<const Game::Quality::QualityConfig*>(0x20);
     struct Case {
         const char* name;

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,8 +23,10 @@ class SoundAssets : public ::testing::Test {
 protected:
     void SetUp() override {
         previousRoot = asset::AssetPath::Root();
-        root = fs::temp_directory_path() /
-               ("gr_sound_assets_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // One folder per process and test: ctest runs these tests in parallel processes, whose
+        // random seeds are all the same, and each TearDown removes its folder.
+        root = fs::temp_directory_path() / ("gr_sound_assets_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root / "Game" / "Sound");
         asset::AssetPath::SetRoot(root.string());
         asset::AssetDatabase::UnloadAll();

@@ -1,7 +1,9 @@
+#include "game/camera/UICamera.h"
 #include "game/core/AssetPathUtility.h"
 #include "game/core/GameLogicException.h"
 #include "game/entity/OnFormClosedEventArgs.h"
 #include "game/entity/OnFormOpenedEventArgs.h"
+#include "game/quality/UICameraRenderFeature.h"
 #include "game/ui/FormOpenFailedException.h"
 #include "game/ui/GameUIForm.h"
 #include "game/ui/UIConfig.h"
@@ -10,6 +12,7 @@
 #include "platform/app/UIGroup.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/RenderPipelineAsset.h"
 #include "platform/task/Task.h"
 #include "platform/ui/Canvas.h"
 #include "tests/game/ui/UIFixture.h"
@@ -348,6 +351,32 @@ TEST_F(UISystemTest, OpenFormsCanvasesAreSpreadBetweenTheUICameraAndItsFarPlane)
     EXPECT_FLOAT_EQ(distance(ControlForm::UniqueId()), 1000.0f);
     EXPECT_NEAR(distance(HomeForm::UniqueId()), 1000.0f - 1000.0f / 3.0f, 1e-3f);
     EXPECT_NEAR(distance(GuideForm::UniqueId()), 1000.0f - 2000.0f / 3.0f, 1e-3f);
+}
+
+TEST_F(UISystemTest, WithoutACameraSetTheFormsFaceTheGamesUICamera) {
+    auto* cameraObject = engine::GameObject::Create("UICamera", launch);
+    cameraObject->SetActive(false);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->farClipPlane = 501.0f;
+    cameraObject->AddComponent<Game::GameCamera::UICamera>();
+    cameraObject->SetActive(true);
+    AddTemplate<HomeForm>("HomeForm")->gameObject()->AddComponent<ui::Canvas>();
+    UIUtility::OpenForm(HomeForm::UniqueId());
+    Arrive();
+    ui::Canvas* canvas = UIUtility::GetForm(HomeForm::UniqueId())->Canvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->worldCamera(), camera);
+    EXPECT_FLOAT_EQ(canvas->planeDistance(), 500.0f);
+
+    // The UI camera adds its render feature to the process-wide pipeline; take it out again, or it
+    // outlives the profiling registry its pass unregisters from at exit.
+    auto& pipeline = render::RenderPipelineAsset::active();
+    for (const auto& feature : pipeline.rendererFeatures()) {
+        if (dynamic_cast<const Game::Quality::UICameraRenderFeature*>(feature.get())) {
+            pipeline.RemoveRendererFeature(feature.get());
+            break;
+        }
+    }
 }
 
 TEST_F(UISystemTest, TypedLookupsAnswerNullForAnotherClass) {

@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using engine::DataFile;
 
@@ -61,6 +64,24 @@ TEST_F(DataFileTest, MoveReplacesTheTargetAndReportsWhyItCannot) {
     EXPECT_EQ(DataFile::ReadAll(file + ".corrupt"), Bytes("old"));
     EXPECT_FALSE(DataFile::Move(file, file + ".corrupt", error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(DataFileTest, TemporaryFilesOfDeadWritersAreRemovedAndLiveOnesKept) {
+    // A writer that died: fork a child that exits at once, so its id is known not to run.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = file + ".tmp." + std::to_string(child);
+    const std::string live = file + ".tmp." + std::to_string(::getpid());
+    for (const std::string& f : {dead, live, file + ".tmp.notapid", file + ".corrupt"})
+        std::ofstream(f) << "x";
+    EXPECT_EQ(DataFile::RemoveStaleTemporaries(file), 1);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(file + ".tmp.notapid"));
+    EXPECT_TRUE(fs::exists(file + ".corrupt"));
+    EXPECT_EQ(DataFile::RemoveStaleTemporaries((folder / "gone" / "save.dat").string()), 0);
 }
 
 TEST_F(DataFileTest, LinesAreAppended) {

@@ -100,6 +100,22 @@ TEST_F(ParticleSystemTest, StopLetsParticlesFinishStopAndClearDoesNot) {
     EXPECT_TRUE(ps->isEmitting()) << "clearing keeps it playing";
 }
 
+TEST_F(ParticleSystemTest, PausedParticlesHoldStill) {
+    ParticleSystem* ps = System(8.0f, 1.0f);
+    ps->main.startSpeed = 2.0f;
+    Frames(3, kEighth);
+    ps->Pause();
+    EXPECT_TRUE(ps->isPaused());
+    const Vector3 at = ps->particles()[0].position;
+    Frames(10, kEighth);
+    EXPECT_EQ(ps->particleCount(), 3) << "no births, no deaths while paused";
+    EXPECT_TRUE(Near(ps->particles()[0].position, at, 0.0f));
+    ps->Play();
+    EXPECT_TRUE(ps->isPlaying());
+    Frame(kEighth);
+    EXPECT_EQ(ps->particleCount(), 4) << "resumes where it was";
+}
+
 TEST_F(ParticleSystemTest, WithChildrenReachesTheWholeTree) {
     ParticleSystem* root = System(8.0f, 1.0f, false);
     ParticleSystem* child = System(8.0f, 1.0f, false, root->transform());

@@ -344,6 +344,41 @@ TEST_F(PixelTest, DynamicGeometryInWorldAndScreenSpace) {
     EXPECT_EQ(system->stats().dynamicBatches, 3);
 }
 
+// Per-camera geometry is rebuilt every frame with as many vertices as the frame before: the new
+// frame's vertices must reach the GPU, not only those past the last frame's count (a quad that
+// moved would otherwise be drawn where it was).
+class MovingQuad final : public engine::Renderer {
+public:
+    float x = -1.0f;
+    engine::Material mat{"Unlit"};
+    bool HasDynamicGeometry() const override { return true; }
+    void BuildGeometry(const engine::RenderView&, engine::DynamicGeometrySink& sink) override {
+        const math::Color32 c{255, 0, 0, 255};
+        const engine::DynamicVertex q[4] = {{{x - 0.5f, -0.5f, 0}, c, {}},
+                                            {{x + 0.5f, -0.5f, 0}, c, {}},
+                                            {{x + 0.5f, 0.5f, 0}, c, {}},
+                                            {{x - 0.5f, 0.5f, 0}, c, {}}};
+        sink.DrawQuad(mat, q, {});
+    }
+};
+
+TEST_F(PixelTest, DynamicGeometryOfTheSameSizeIsUploadedEveryFrame) {
+    auto* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black;
+    auto* quad = engine::GameObject::Create("Quad")->AddComponent<MovingQuad>();
+    const auto pixel = [&](float wx) {
+        const Vector3 p = cam->WorldToScreenPoint({wx, 0, 0});
+        return At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    RenderFrame();
+    EXPECT_TRUE(IsRed(pixel(-1.0f)));
+    quad->x = 1.0f;
+    RenderFrame();
+    EXPECT_TRUE(IsRed(pixel(1.0f)));
+    EXPECT_FALSE(IsRed(pixel(-1.0f))) << "last frame's quad";
+}
+
 // A mesh rewritten after it was drawn shows the new data in the next frame (the damage code's dents).
 TEST_F(PixelTest, EditedMeshIsUploadedAgain) {
     MakeCamera({0, 0, -5}, {0, 0, 0});

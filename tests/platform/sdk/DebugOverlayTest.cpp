@@ -35,6 +35,8 @@ protected:
         engine::Screen::SetSize(540, 960);
         engine::Input::Install();
         DebugConsole::Clear();
+        // A release test binary stands for a release game started with --debug.
+        if (!DebugOverlay::IsDevelopmentBuild()) DebugOverlay::EnableFromCommandLine();
         DebugOverlay::Install();
     }
     void TearDown() override {
@@ -67,9 +69,15 @@ TEST(DebugOverlayAvailability, NeverForPlayersAlwaysInDevelopmentOtherwiseOnlyWi
     for (const Case& c : cases)
         EXPECT_EQ(DebugOverlay::AvailableFor(c.player, c.development, c.flag), c.available)
             << c.player << c.development << c.flag;
-    // The test binaries are development builds (Debug), never players' builds.
+    // The test binaries are never players' builds; Debug ones are development builds, and the
+    // fixture starts release ones as if with --debug.
     EXPECT_FALSE(DebugOverlay::IsPlayerBuild());
+#ifdef NDEBUG
+    EXPECT_FALSE(DebugOverlay::IsDevelopmentBuild());
+    DebugOverlay::EnableFromCommandLine();
+#else
     EXPECT_TRUE(DebugOverlay::IsDevelopmentBuild());
+#endif
     EXPECT_TRUE(DebugOverlay::Available());
 }
 

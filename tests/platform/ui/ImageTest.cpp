@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                  1.0f - 0.5f * 50.0f * 100.0f * std::tan(0.36f * 3.14159265f / 180.0f) / 20000.0f, kNaN,
                  kNaN},
         FillCase{"RadialFull", Fill::Radial360, 2, true, 1.0f, 1.0f, kNaN, kNaN},
+        // A half-circle gauge: the sweep turns around the bottom edge's midpoint.
+        FillCase{"HalfTurnFromLeftQuarter", Fill::Radial180, 0, true, 0.25f, 0.125f, -100, 0},
+        FillCase{"HalfTurnFromLeftHalf", Fill::Radial180, 0, true, 0.5f, 0.5f, 0, 50},
+        FillCase{"HalfTurnFromLeftPastTheCorner", Fill::Radial180, 0, true, 0.75f, 0.875f, 100, 0},
+        FillCase{"HalfTurnFromRightQuarter", Fill::Radial180, 1, true, 0.25f, 0.125f, 100, 0},
+        FillCase{"HalfTurnFull", Fill::Radial180, 0, true, 1.0f, 1.0f, 100, -50},
         FillCase{"Empty", Fill::Radial360, 2, true, 0.0f, 0.0f, kNaN, kNaN}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -129,6 +129,24 @@ TEST_F(BrainTest, ABlendBetweenShotsOfOneTargetKeepsAimingAtIt) {
     }
 }
 
+TEST_F(BrainTest, AShakingShotBlendsOutWithoutAJump) {
+    auto* brain = Brain(BlendDefinition::Style::EaseInOut, 1.0f);
+    auto* car = Make("Car");
+    auto* shaky = Shot("Shaky", {0, 2, -8}, 100);
+    auto* calm = Shot("Calm", {8, 2, 0}, 0);
+    shaky->lookAt = car->transform();
+    calm->lookAt = car->transform();
+    auto profile = std::make_shared<vcam::NoiseSettings>();
+    profile->orientation.push_back({{2.0f, 3.0f}, {1.5f, 3.0f}, {1.0f, 2.0f}});
+    shaky->SetNoiseProfile(profile);
+    Frames(10, 0.05f);
+    calm->SetPriority(200);
+    Frame(0.05f); // the switch frame: weight 0, the shaking shot as it is this frame
+    EXPECT_TRUE(enginetest::SameRotation(brain->transform()->rotation(), shaky->state().rotation, 0.01f));
+    Frames(20, 0.05f);
+    EXPECT_TRUE(enginetest::SameRotation(brain->transform()->rotation(), calm->state().rotation, 0.01f));
+}
+
 TEST_F(BrainTest, InterruptedBlendStartsFromWhatIsOnScreen) {
     auto* brain = Brain(BlendDefinition::Style::Linear, 1.0f);
     Shot("A", {0, 0, 0}, 100);

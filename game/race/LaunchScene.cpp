@@ -1,0 +1,122 @@
+#include "game/race/LaunchScene.h"
+
+#include "game/camera/UICamera.h"
+#include "game/core/Framework.h"
+#include "game/core/SystemEntry.h"
+#include "game/entity/CustomEntityComponent.h"
+#include "game/race/ProcedureLaunch.h"
+#include "game/ui/CustomUIFormHelper.h"
+#include "platform/app/BaseComponent.h"
+#include "platform/app/EventComponent.h"
+#include "platform/app/PrefabUIFormTemplateLoader.h"
+#include "platform/app/ResourceComponent.h"
+#include "platform/app/SceneComponent.h"
+#include "platform/app/SoundComponent.h"
+#include "platform/app/UIComponent.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Scene.h"
+#include "platform/math/Color.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <memory>
+
+namespace Game {
+namespace {
+
+// Owns the loader of the form template files for the UI component on the same object. It is
+// attached before the UI component, so it is destroyed after it (components go in reverse order),
+// and the UI component can give its templates back while tearing down.
+class FormTemplateFiles final : public engine::Behaviour {
+public:
+    FormTemplateFiles() = default;
+    FormTemplateFiles(const FormTemplateFiles&) = delete;
+    fw::PrefabUIFormTemplateLoader loader;
+};
+
+ui::RectTransform* Stretch(engine::GameObject* object, math::Vector2 min, math::Vector2 max) {
+    auto* rect = object->AddComponent<ui::RectTransform>();
+    rect->SetAnchors(min, max);
+    rect->SetSizeDelta({0, 0});
+    return rect;
+}
+
+constexpr const char* kFailureTitle = "启动失败 / Start-up failed";
+
+// The panel of this run, null once its scene is gone.
+engine::Ref<ui::Text> shownReason;
+
+} // namespace
+
+engine::Scene* LaunchScene::Create() {
+    engine::Scene* scene = engine::Scene::Create(SceneName);
+    engine::Scene::SetActive(scene);
+
+    auto* framework = engine::GameObject::Create("Framework", scene);
+    framework->AddComponent<fw::BaseComponent>();
+    framework->AddComponent<fw::EventComponent>();
+    framework->AddComponent<fw::ResourceComponent>();
+    framework->AddComponent<fw::SceneComponent>();
+    framework->AddComponent<Entity::CustomEntityComponent>();
+    auto* files = framework->AddComponent<FormTemplateFiles>();
+    auto* uiComponent = framework->AddComponent<fw::UIComponent>();
+    uiComponent->SetTemplateLoader(&files->loader);
+    uiComponent->SetUIFormHelper(std::make_unique<UI::CustomUIFormHelper>());
+    framework->AddComponent<fw::SoundComponent>();
+    framework->AddComponent<Framework>();
+    // Last: it enters the launch procedure when it starts, after Framework has opened its handles.
+    auto* procedures = framework->AddComponent<fw::ProcedureComponent>();
+    procedures->AddProcedure(std::make_unique<ProcedureLaunch>(), true);
+
+    engine::GameObject::Create("SystemEntry", scene)->AddComponent<SystemEntry>();
+
+    auto* cameraObject = engine::GameObject::Create("UICamera", scene);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = math::Color::black;
+    cameraObject->AddComponent<GameCamera::UICamera>();
+    return scene;
+}
+
+void LaunchFailurePanel::Show(const std::string& message) {
+    if (!shownReason) {
+        auto* panel = engine::GameObject::Create(ObjectName);
+        panel->AddComponent<ui::RectTransform>();
+        auto* canvas = panel->AddComponent<ui::Canvas>();
+        canvas->SetRenderMode(ui::RenderMode::ScreenSpaceOverlay);
+        canvas->SetSortingOrder(32000); // over every form
+        panel->AddComponent<ui::CanvasScaler>();
+
+        auto* backdrop = engine::GameObject::Create("Backdrop", panel->transform());
+        Stretch(backdrop, {0, 0}, {1, 1});
+        backdrop->AddComponent<ui::Image>()->SetColor(math::Color(0.08f, 0.08f, 0.1f, 1.0f));
+
+        auto* title = engine::GameObject::Create("Title", panel->transform());
+        Stretch(title, {0.05f, 0.62f}, {0.95f, 0.72f});
+        auto* titleText = title->AddComponent<ui::Text>();
+        titleText->SetFontSize(64);
+        titleText->SetColor(math::Color(1.0f, 0.45f, 0.35f, 1.0f));
+        titleText->SetAlignment(ui::TextAnchor::MiddleCenter);
+        titleText->SetText(kFailureTitle);
+
+        auto* reason = engine::GameObject::Create("Reason", panel->transform());
+        Stretch(reason, {0.06f, 0.25f}, {0.94f, 0.6f});
+        auto* reasonText = reason->AddComponent<ui::Text>();
+        reasonText->SetFontSize(40);
+        reasonText->SetColor(math::Color::white);
+        reasonText->SetAlignment(ui::TextAnchor::UpperCenter);
+        reasonText->SetHorizontalOverflow(ui::HorizontalWrapMode::Wrap);
+        shownReason = reasonText;
+    }
+    shownReason->SetText(message);
+}
+
+std::string LaunchFailurePanel::ShownText() { return shownReason ? shownReason->text() : std::string(); }
+
+} // namespace Game
