@@ -6,7 +6,10 @@
 #include "game/data/UpgradeType.h"
 #include "game/data/setting/ReportSetting.h"
 #include "game/data/setting/SettingUtility.h"
+#include "game/data/table/BoostUpgradeTable.h"
+#include "game/data/table/PowerUpgradeTable.h"
 #include "game/report/AdLoader.h"
+#include "game/report/GameCarPlayerContext.h"
 #include "game/variant/GameVariantSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/sdk/AttributionSdk.h"
@@ -14,6 +17,7 @@
 #include "platform/sdk/SocialSdk.h"
 #include "tests/game/core/GameCoreFixture.h"
 #include "tests/game/data/ScratchFolder.h"
+#include "tests/support/FieldAccess.h"
 
 #include <nlohmann/json.hpp>
 
@@ -234,3 +238,48 @@ TEST(AdLoader, EachFailureDoublesTheWaitBeforeTheNextLoad) {
 }
 
 } // namespace
+
+// The car reads the player's record, the upgrade tables and the variant, and reports its shifts
+// and NO2, through this context.
+TEST_F(ReportEventSystemTest, TheCarsContextReadsTheRecordAndTablesAndReportsThroughThisSystem) {
+    Table::PowerUpgradeTable power;
+    testing_fields::WriteFields(power, {{"Id", 2}, {"UpgradeEffect", 0.2}, {"PointerSpeedMultiplier", 1.5}});
+    Table::BoostUpgradeTable boost;
+    testing_fields::WriteFields(boost, {{"Id", 3}, {"UpgradeEffect", 0.5}});
+    const auto powerRows = Table::PowerUpgradeTable::valueDic;
+    const auto boostRows = Table::BoostUpgradeTable::valueDic;
+    Table::PowerUpgradeTable::valueDic = {{2, power}};
+    Table::BoostUpgradeTable::valueDic = {{3, boost}};
+
+    Game::Report::GameCarPlayerContext context;
+    // Without the player's record: no upgrades.
+    EXPECT_FLOAT_EQ(context.PowerUpgradeEffect(), 0.0f);
+    EXPECT_FLOAT_EQ(context.PowerPointerSpeedMultiplier(), 1.0f);
+
+    GameDataSystem* data = Player(6, 125, 4);
+    data->PowerLevel(2);
+    data->BoostLevel(3);
+    EXPECT_FLOAT_EQ(context.PowerUpgradeEffect(), 0.2f);
+    EXPECT_FLOAT_EQ(context.PowerPointerSpeedMultiplier(), 1.5f);
+    EXPECT_FLOAT_EQ(context.BoostUpgradeEffect(), 0.5f);
+    EXPECT_EQ(context.CurrentLevel(), data->PlayerCurrentLevel());
+    EXPECT_EQ(context.IsFirstRace(), data->IsFirstRace());
+    EXPECT_FALSE(context.IsVariantLogicA()); // no variant system: the default logic
+
+    // A level without its row stops the asking attach.
+    Table::PowerUpgradeTable::valueDic = {{5, power}};
+    EXPECT_THROW(context.PowerUpgradeEffect(), std::runtime_error);
+
+    SystemBase::Create<ReportEventSystem>();
+    context.ReportShift(3, Game::Car::ShiftType::Perfect);
+    context.ReportNo2("Release", 0.25f);
+    const auto events = Attribution();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].name, "vdx_pri_progress_operation");
+    EXPECT_EQ(events[0].parameters.at("result"), "Perfect");
+    EXPECT_EQ(events[1].name, "vdx_pri_progress_n2o");
+    EXPECT_EQ(events[1].parameters.at("n2o"), "0.25");
+
+    Table::PowerUpgradeTable::valueDic = powerRows;
+    Table::BoostUpgradeTable::valueDic = boostRows;
+}

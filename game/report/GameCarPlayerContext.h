@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/car/CarPlayerContext.h"
+
+namespace Game::Report {
+
+// The car's view of the game: the player's record (GameDataSystem), the Power and Boost tables,
+// the variant logic (GameVariantSystem) and the analytics (ReportEventSystem), read at the moment
+// of each call. Install it with Car::CarPlayerContext::Install while a race runs.
+//
+// Without the player's record the car gets no upgrades and level 1; without the reporting system
+// nothing is reported. A missing table row for the player's level throws (the table names it), so
+// the component attach that asked fails. Every car counts as the player's (one car per level) and
+// there is no level camera to face until the camera system supplies one.
+class GameCarPlayerContext final : public Car::ICarPlayerContext {
+public:
+    bool IsPlayerCar(const Car::CarEntity& car) const override;
+    int CurrentLevel() const override;
+    bool IsFirstRace() const override;
+    bool IsVariantLogicA() const override;
+    float PowerPointerSpeedMultiplier() const override;
+    float PowerUpgradeEffect() const override;
+    float BoostUpgradeEffect() const override;
+    void ReportShift(int level, Car::ShiftType shiftType) override;
+    void ReportNo2(std::string_view result, float fillFraction) override;
+    engine::Transform* LevelCameraTransform() const override;
+};
+
+} // namespace Game::Report
