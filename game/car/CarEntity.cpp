@@ -1,5 +1,7 @@
 #include "game/car/CarEntity.h"
 
+#include "game/car/components/CarForceInAir.h"
+#include "game/car/components/CarNo2Consumer.h"
 #include "game/car/setting/CarSetting.h"
 #include "game/car/wheels/WheelController.h"
 #include "game/core/Framework.h"
@@ -34,6 +36,21 @@ engine::Transform* CarEntity::No2ForceDirection() const { return no2ForceDirecti
 engine::Transform* CarEntity::NonRotatePart(int index) const {
     return index >= 0 && index < kWheelCount ? nonRotateParts[static_cast<std::size_t>(index)].get()
                                              : nullptr;
+}
+engine::Transform* CarEntity::BodyVolumeTransform() const { return bodyVolumeTransform.get(); }
+engine::Transform* CarEntity::FrontBuoyancyForcePoint() const { return frontBuoyancyForcePoint.get(); }
+engine::Transform* CarEntity::RearBuoyancyForcePoint() const { return rearBuoyancyForcePoint.get(); }
+bool CarEntity::IsNo2Using() const {
+    const auto* consumer = GetComponent<CarNo2Consumer>(CarNo2Consumer::UniqueId());
+    return consumer && consumer->IsNO2On();
+}
+Entity::EntityComponentBase* CarEntity::CreateForceInAir() const { return new CarForceInAir(); }
+int CarEntity::ForceInAirComponentId() const { return CarForceInAir::UniqueId(); }
+void CarEntity::SetWaterPoints(engine::Transform* bodyVolume, engine::Transform* frontBuoyancy,
+                               engine::Transform* rearBuoyancy) {
+    bodyVolumeTransform = bodyVolume;
+    frontBuoyancyForcePoint = frontBuoyancy;
+    rearBuoyancyForcePoint = rearBuoyancy;
 }
 void CarEntity::SetRigidbody(physics::Rigidbody* body) { rigidbody = body; }
 void CarEntity::SetFrontForcePoint(engine::Transform* point) { frontForcePoint = point; }
@@ -104,8 +121,11 @@ void CarEntity::Visit(engine::FieldVisitor& v) {
     GameEntityLogic::Visit(v);
     v.Field("rigidbody", rigidbody);
     v.Field("centerOfMassOffset", centerOfMassOffset);
+    v.Field("bodyVolumeTransform", bodyVolumeTransform);
     v.Field("frontForcePoint", frontForcePoint);
     v.Field("rearForcePoint", rearForcePoint);
+    v.Field("frontBuoyancyForcePoint", frontBuoyancyForcePoint);
+    v.Field("rearBuoyancyForcePoint", rearBuoyancyForcePoint);
     v.Field("no2ForceDirection", no2ForceDirection);
     for (std::size_t i = 0; i < kWheelCount; ++i)
         v.Field(kControllerFields[i], wheelControllers[i]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/car/ICarWaterBody.h"
 #include "game/entity/GameEntityLogic.h"
 #include "platform/engine/Ref.h"
 #include "platform/math/Vector3.h"
@@ -33,9 +34,9 @@ namespace Game::Car {
 // shown it fires OnCarCollisionEnterEventArgs on every collision of its body and
 // OnCarTriggerEnterEventArgs on entering a trigger, and hops on OnPlayerUpgrade.
 //
-// Still to join it with the car template: the body volume and buoyancy points, the part lists,
-// the effects record and the camera paths.
-class CarEntity : public Entity::GameEntityLogic, public physics::CollisionListener {
+// Still to join it with the car template: the part lists, the effects record (so ExhaustSmoke is
+// empty for now) and the camera paths.
+class CarEntity : public Entity::GameEntityLogic, public physics::CollisionListener, public ICarWaterBody {
 public:
     // Wheel order everywhere: front-left, front-right, rear-left, rear-right.
     static constexpr int kWheelCount = 4;
@@ -56,11 +57,27 @@ public:
     // Wheel `index`'s part kept level with the world (a brake calliper); null when it has none.
     engine::Transform* NonRotatePart(int index) const;
 
+    // What the water needs of the car.
+    physics::Rigidbody* CarRigidbody() const override { return Rigidbody(); }
+    engine::Transform* BodyVolumeTransform() const override;
+    engine::Transform* FrontBuoyancyForcePoint() const override;
+    engine::Transform* RearBuoyancyForcePoint() const override;
+    // The NO2 consumer's live flag; false without one.
+    bool IsNo2Using() const override;
+    // A new CarForceInAir and its ID.
+    Entity::EntityComponentBase* CreateForceInAir() const override;
+    int ForceInAirComponentId() const override;
+    std::span<engine::ParticleSystem* const> ExhaustSmoke() const override { return {}; }
+    engine::Transform* LeftRearNonRotatePart() const override { return NonRotatePart(2); }
+    engine::Transform* RightRearNonRotatePart() const override { return NonRotatePart(3); }
+
     // For code that assembles a car without a template (tests, tools); before the entity is created.
     void SetRigidbody(physics::Rigidbody* body);
     void SetFrontForcePoint(engine::Transform* point);
     void SetRearForcePoint(engine::Transform* point);
     void SetNo2ForceDirection(engine::Transform* point);
+    void SetWaterPoints(engine::Transform* bodyVolume, engine::Transform* frontBuoyancy,
+                        engine::Transform* rearBuoyancy);
     void SetCarSetting(std::shared_ptr<const Setting::CarSetting> setting) {
         carSetting = std::move(setting);
     }
@@ -68,8 +85,9 @@ public:
     void SetWheel(int index, Wheels::WheelController* controller, engine::Transform* view,
                   engine::Transform* nonRotatePart = nullptr);
 
-    // Fields: "rigidbody", "centerOfMassOffset", "frontForcePoint", "rearForcePoint",
-    // "no2ForceDirection", the four "...WheelController", "...WheelViewTransform" and
+    // Fields: "rigidbody", "centerOfMassOffset", "bodyVolumeTransform", "frontForcePoint",
+    // "rearForcePoint", "frontBuoyancyForcePoint", "rearBuoyancyForcePoint", "no2ForceDirection", the four
+    // "...WheelController", "...WheelViewTransform" and
     // "...NonRotatePart" (front left, front right, rear left, rear right), "carSetting".
     void Visit(engine::FieldVisitor& visitor) override;
 
@@ -85,8 +103,11 @@ private:
 
     engine::Ref<physics::Rigidbody> rigidbody;
     math::Vector3 centerOfMassOffset;
+    engine::Ref<engine::Transform> bodyVolumeTransform;
     engine::Ref<engine::Transform> frontForcePoint;
     engine::Ref<engine::Transform> rearForcePoint;
+    engine::Ref<engine::Transform> frontBuoyancyForcePoint;
+    engine::Ref<engine::Transform> rearBuoyancyForcePoint;
     engine::Ref<engine::Transform> no2ForceDirection;
     std::array<engine::Ref<Wheels::WheelController>, kWheelCount> wheelControllers;
     std::array<engine::Ref<engine::Transform>, kWheelCount> wheelViewTransforms;

@@ -1,8 +1,10 @@
 #include "game/car/GameUtility.h"
 #include "game/car/components/CarDynamicControl.h"
 #include "game/car/components/CarEngine.h"
+#include "game/car/components/CarForceInAir.h"
 #include "game/car/components/CarGearBox.h"
 #include "game/car/components/CarNO2Accumulator.h"
+#include "game/car/components/CarNo2Consumer.h"
 #include "game/car/components/CarPlayerInput.h"
 #include "game/car/components/CarPointerControl2D.h"
 #include "game/car/components/CarPointerControl3D.h"
@@ -236,6 +238,41 @@ TEST_F(StageTest, AnUpgradeMakesTheShownCarHop) {
     events->Fire(this, Game::GameEvent::OnPlayerUpgrade::Create());
     engine::PlayerLoop::RunFrames(2, kDt);
     EXPECT_NEAR(body->velocity().y, 0.0f, 0.02f);
+}
+
+TEST_F(StageTest, TheWaterSeesTheCarsVolumeBuoyancyNO2AndAirControl) {
+    assemble = [](CarEntity& c) {
+        auto* volume = engine::GameObject::Create("BodyVolume", c.transform());
+        auto* front = engine::GameObject::Create("FrontBuoyancy", c.transform());
+        auto* rear = engine::GameObject::Create("RearBuoyancy", c.transform());
+        c.SetWaterPoints(volume->transform(), front->transform(), rear->transform());
+        auto* calliper = engine::GameObject::Create("RearRightCalliper", c.transform());
+        c.SetWheel(3, nullptr, nullptr, calliper->transform());
+    };
+    MakeCar({{"no2Property.baseNO2Capacity", 100},
+             {"no2Property.no2MinConsumption", 10},
+             {"no2Property.no2ConsumeVelocity", 10}});
+    Game::Car::ICarWaterBody& water = *car;
+    EXPECT_EQ(water.CarRigidbody(), body);
+    EXPECT_EQ(water.BodyVolumeTransform()->gameObject()->name(), "BodyVolume");
+    EXPECT_EQ(water.FrontBuoyancyForcePoint()->gameObject()->name(), "FrontBuoyancy");
+    EXPECT_EQ(water.RearBuoyancyForcePoint()->gameObject()->name(), "RearBuoyancy");
+    EXPECT_EQ(water.LeftRearNonRotatePart(), nullptr);
+    EXPECT_EQ(water.RightRearNonRotatePart()->gameObject()->name(), "RearRightCalliper");
+    EXPECT_TRUE(water.ExhaustSmoke().empty());
+
+    EXPECT_FALSE(water.IsNo2Using()); // no consumer yet
+    car->AddComponent(new CarPlayerInput());
+    car->AddComponent(new CarNO2Accumulator());
+    car->AddComponent(new CarNo2Consumer());
+    TouchDown();
+    Frame();
+    EXPECT_TRUE(water.IsNo2Using());
+
+    car->AddComponent(water.CreateForceInAir());
+    EXPECT_NE(car->GetComponent<CarForceInAir>(water.ForceInAirComponentId()), nullptr);
+    car->RemoveComponent(water.ForceInAirComponentId());
+    EXPECT_FALSE(car->ContainComponent(CarForceInAir::UniqueId()));
 }
 
 } // namespace
