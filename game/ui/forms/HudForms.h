@@ -21,7 +21,7 @@ class GameEventArgs;
 namespace ui {
 class Button;
 class Image;
-class Sprite;
+struct Sprite;
 class Text;
 } // namespace ui
 
