@@ -1,6 +1,7 @@
 #include "game/sound/SoundResourceSet.h"
 
 #include "game/core/Log.h"
+#include "platform/engine/FieldVisitor.h"
 
 #include <stdexcept>
 
@@ -19,6 +20,15 @@ void SoundResourceSet::OnEnable() {
             throw std::invalid_argument((name.empty() ? std::string("sound set") : name) +
                                         ": two sounds with index " + std::to_string(property->index));
     }
+}
+
+void SoundResourceSet::Visit(engine::FieldVisitor& visitor) {
+    visitor.Field("soundProperties", soundProperties);
+}
+
+void SoundResourceSet::OnAssetLoaded(std::string_view assetPath) {
+    name = std::string(assetPath);
+    OnEnable();
 }
 
 SoundProperty* SoundResourceSet::GetAudio(int id) const {

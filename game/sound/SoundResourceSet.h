@@ -5,7 +5,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace engine {
+class FieldVisitor;
+}
 
 namespace Game::Sound {
 
@@ -26,6 +31,12 @@ public:
 
     // The property with that index, or null.
     SoundProperty* GetAudio(int id) const;
+
+    // "soundProperties": a list of sound property assets by path; null is an entry whose
+    // reference was lost.
+    void Visit(engine::FieldVisitor& visitor);
+    // A set read from its file is enabled at once, under its asset path.
+    void OnAssetLoaded(std::string_view assetPath);
 };
 
 } // namespace Game::Sound

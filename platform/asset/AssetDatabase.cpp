@@ -51,6 +51,15 @@ LoadedAsset LoadRecord(const LoadContext& c) {
     } visitable(*record, object.get());
     const auto fields = doc.find("fields");
     if (fields != doc.end()) ReadFields(*fields, visitable, c.Where({}, {}));
+    if (record->loaded) {
+        try {
+            record->loaded(object.get(), c.path);
+        } catch (const AssetError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw AssetError(c.Where(), e.what());
+        }
+    }
     return {std::move(object), record->type};
 }
 

@@ -31,6 +31,9 @@ public:
         const std::type_info* type;
         std::shared_ptr<void> (*make)();
         void (*visit)(void* record, engine::FieldVisitor& visitor);
+        // Called once a setting asset's fields are read, for records that build something from
+        // them (a look-up table); null for the others.
+        void (*loaded)(void* record, std::string_view assetPath) = nullptr;
     };
 
     template <class T>
@@ -41,9 +44,14 @@ public:
     }
     template <class T>
     static void RegisterRecord(std::string_view name) {
-        Add(RecordType{std::string(name), &typeid(T),
-                       []() -> std::shared_ptr<void> { return std::make_shared<T>(); },
-                       [](void* record, engine::FieldVisitor& v) { static_cast<T*>(record)->Visit(v); }});
+        RecordType type{std::string(name), &typeid(T),
+                        []() -> std::shared_ptr<void> { return std::make_shared<T>(); },
+                        [](void* record, engine::FieldVisitor& v) { static_cast<T*>(record)->Visit(v); }};
+        if constexpr (requires(T & t, std::string_view path) { t.OnAssetLoaded(path); })
+            type.loaded = [](void* record, std::string_view path) {
+                static_cast<T*>(record)->OnAssetLoaded(path);
+            };
+        Add(std::move(type));
     }
 
     static const ComponentType* FindComponent(std::string_view name);

@@ -1,5 +1,6 @@
 #include "game/sound/SoundAssetTypes.h"
 #include "game/sound/SoundProperty.h"
+#include "game/sound/SoundResourceSet.h"
 #include "game/sound/SoundSetting.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/AssetPath.h"
@@ -68,6 +69,36 @@ TEST_F(SoundAssets, ClipsLoadThroughTheAssetDatabaseOnceAndSoundPropertiesReferT
     const auto record = setting.As<Game::Sound::SoundSetting>();
     ASSERT_NE(record, nullptr);
     EXPECT_FLOAT_EQ(record->GroundedAudioRequiresMinGroundedSpeed(), 7.5f);
+}
+
+TEST_F(SoundAssets, ASoundSetFileIsBuiltWhenLoadedAndStopsAtALostEntry) {
+    CopyShipped("splash.wav");
+    for (int i = 1; i <= 3; ++i)
+        Write("Game/Sound/P" + std::to_string(i) + ".asset",
+              R"({"type": "SoundProperty", "fields": {"index": )" + std::to_string(10 * i) +
+                  R"(, "clip": "Assets/Game/Sound/splash.wav", "volume": 0.5}})");
+    // The third entry lost its reference: the set holds the two before it, not the one after.
+    Write("Game/Sound/Set.asset", R"({"type": "SoundResourceSet", "fields": {"soundProperties": [
+        "Assets/Game/Sound/P1.asset", "Assets/Game/Sound/P2.asset", null, "Assets/Game/Sound/P3.asset"]}})");
+    const auto set = asset::AssetDatabase::Load<Game::Sound::SoundResourceSet>("Assets/Game/Sound/Set.asset");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->name, "Assets/Game/Sound/Set.asset");
+    ASSERT_NE(set->GetAudio(10), nullptr);
+    ASSERT_NE(set->GetAudio(20), nullptr);
+    EXPECT_EQ(set->GetAudio(30), nullptr);
+    EXPECT_FLOAT_EQ(set->GetAudio(20)->volume, 0.5f);
+    EXPECT_NE(set->GetAudio(10)->clip, nullptr);
+
+    // Two entries with one index: the load fails naming the set file.
+    Write("Game/Sound/Twice.asset", R"({"type": "SoundResourceSet", "fields": {"soundProperties": [
+        "Assets/Game/Sound/P1.asset", "Assets/Game/Sound/P1.asset"]}})");
+    try {
+        asset::AssetDatabase::Load<Game::Sound::SoundResourceSet>("Assets/Game/Sound/Twice.asset");
+        FAIL() << "a set with one index twice loaded";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Assets/Game/Sound/Twice.asset"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("index 10"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(SoundAssets, ABrokenClipIsAnAssetErrorNamingTheFileAndTheFault) {
