@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the race HUD, home and coin form templates under assets/Game/UI/Form/. Every form is laid
+"""Writes the race HUD, home, coin, loading and rating form templates under assets/Game/UI/Form/. Every form is laid
 out on the 1080 x 1920 reference canvas, scaled to the screen's width: a taller phone (9:16 up to
 9:21) gets a taller canvas, and content anchored to the top or the bottom edge keeps its place; edges that hold content stay clear of the top
 120 px and the bottom 80 px. Sprites come from the widget atlas (tools/make_ui_atlas.py).
@@ -243,3 +243,35 @@ form("GuideForm", {"type": "GuideForm", "fields": {"firstShiftGuide": "FirstShif
            children=[label("Text", "HOLD TO FIRE NO2\nAND SKIM THE WATER", 64, rect(stretch=FULL))],
            active=False)],
      "the tutorial hints")
+
+# ---- LoadingForm: the load percentage in the middle of a dark screen.
+form("LoadingForm", {"type": "LoadingForm", "fields": {"progressText": "Progress"}},
+     [node("Backdrop", rect(stretch=FULL), image([0.03, 0.04, 0.09, 1], raycast=True)),
+      label("Title", "LOADING", 96, rect(size=(1000, 140), pos=(0, 120)), GOLD),
+      label("Progress", "00%", 140, rect(size=(600, 180), pos=(0, -60)))],
+     "the load percentage")
+
+
+# ---- AppScoreForm: a centred rating window over a dimmed screen, five stars and two controls.
+STAR_OFF = [0.35, 0.38, 0.45, 1]
+
+
+def control(name, word, color, x):
+    # A text the player taps: it takes the pointer itself.
+    t = text(word, 64, color)
+    t["fields"]["raycastTarget"] = True
+    return node(name, rect(anchor=(0.5, 0), size=(340, 130), pos=(x, 70), pivot=(0.5, 0)), t, outline(3))
+
+
+stars = [node("Star%d" % (i + 1), rect(size=(130, 130), pos=(-300 + 150 * i, 20)),
+              image(STAR_OFF, "Star", raycast=True)) for i in range(5)]
+form("AppScoreForm", {"type": "AppScoreForm",
+                      "fields": {"windowRoot": "Window", "starImages": ["Window/" + s["name"] for s in stars],
+                                 "submitText": "Window/Submit", "cancelText": "Window/Cancel",
+                                 "deActiveStarColor": STAR_OFF, "activeStarColor": GOLD}},
+     [node("Dim", rect(stretch=FULL), image([0, 0, 0, 0.6], raycast=True)),
+      node("Window", rect(size=(900, 640)), image([0.1, 0.12, 0.2, 0.95], "Panel", sliced=True),
+           children=[label("Title", "ENJOYING GEAR RUSH?", 60, rect(anchor=(0.5, 1), size=(860, 90), pos=(0, -80))),
+                     label("Ask", "RATE US", 48, rect(anchor=(0.5, 1), size=(860, 70), pos=(0, -170)))]
+           + stars + [control("Cancel", "LATER", WHITE, -200), control("Submit", "SUBMIT", GOLD, 200)])],
+     "the rating window")

@@ -1,11 +1,13 @@
 #include "game/ui/UITypes.h"
 
 #include "game/ui/GameUIForm.h"
+#include "game/ui/forms/AppScoreForm.h"
 #include "game/ui/forms/BlackForm.h"
 #include "game/ui/forms/CoinForm.h"
 #include "game/ui/forms/CommonForm.h"
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/HudForms.h"
+#include "game/ui/forms/LoadingForm.h"
 #include "game/ui/widgets/ClickAudioPlayer.h"
 #include "game/ui/widgets/EmptyButton.h"
 #include "game/ui/widgets/ImageWithUV2.h"
@@ -37,6 +39,8 @@ void RegisterUITypes() {
     asset::TypeRegistry::RegisterComponent<NO2Form>("NO2Form");
     asset::TypeRegistry::RegisterComponent<HoldForm>("HoldForm");
     asset::TypeRegistry::RegisterComponent<GuideForm>("GuideForm");
+    asset::TypeRegistry::RegisterComponent<LoadingForm>("LoadingForm");
+    asset::TypeRegistry::RegisterComponent<AppScoreForm>("AppScoreForm");
     asset::TypeRegistry::RegisterComponent<Utility::PropagateEventTrigger>("PropagateEventTrigger");
     asset::TypeRegistry::RegisterComponent<ClickAudioPlayer>("ClickAudioPlayer");
     asset::TypeRegistry::RegisterComponent<EmptyButton>("EmptyButton");

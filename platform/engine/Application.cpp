@@ -172,6 +172,11 @@ const std::string& Application::version() {
     return version;
 }
 
+bool Application::OpenURL(std::string_view url) {
+    Debug::Log("open URL " + std::string(url) + ": no URL handler on this platform, nothing opened");
+    return false;
+}
+
 void Application::SetPersistentDataPath(std::string path) {
     A().dataPathOverride = std::move(path);
     A().dataPath.reset();

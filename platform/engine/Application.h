@@ -55,6 +55,11 @@ public:
     // The application's version string, as the analytics report it.
     static const std::string& version();
 
+    // Asks the OS to open `url` (a store page, a web page) and logs the request. Desktop builds
+    // open nothing and return false (there is no store to send the player to); phone builds will
+    // hand the link to the system's URL handler and return whether it took it.
+    static bool OpenURL(std::string_view url);
+
     // Where the game keeps its per-user files: the folder given to SetPersistentDataPath(), else
     // $GEARRUSH_DATA_DIR when set (tests and CI point it
     // at a scratch folder), else $XDG_DATA_HOME/gearrush, else $HOME/.local/share/gearrush. The

@@ -1,9 +1,11 @@
 #include "game/ui/UITypes.h"
 #include "game/ui/UIUtility.h"
+#include "game/ui/forms/AppScoreForm.h"
 #include "game/ui/forms/BlackForm.h"
 #include "game/ui/forms/CoinForm.h"
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/HudForms.h"
+#include "game/ui/forms/LoadingForm.h"
 #include "game/ui/widgets/EmptyButton.h"
 #include "platform/app/PrefabUIFormTemplateLoader.h"
 #include "platform/app/ResourceComponent.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiAssets.h"
 #include "tests/game/ui/UIFixture.h"
@@ -177,6 +180,23 @@ TEST_F(HudTemplatesTest, EveryRaceAndHomeFormTemplateOpensWithItsFieldsSet) {
     auto* countDown = OpenTemplate<StartCountDownForm>(*this, frame);
     ASSERT_NE(countDown, nullptr);
     EXPECT_TRUE(countDown->IsPlaying());
+
+    auto* loading = OpenTemplate<LoadingForm>(*this, frame);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->Form()->Group()->Name(), "6");
+    EXPECT_EQ(loading->progressText->text(), "00%");
+    auto* rating = OpenTemplate<AppScoreForm>(*this, frame);
+    ASSERT_NE(rating, nullptr);
+    EXPECT_NE(rating->windowRoot.get(), nullptr);
+    ASSERT_EQ(rating->starImages.size(), 5u);
+    for (auto& star : rating->starImages) {
+        ASSERT_NE(star.get(), nullptr);
+        EXPECT_TRUE(star->raycastTarget());
+        EXPECT_EQ(star->color(), rating->deActiveStarColor);
+    }
+    EXPECT_NE(rating->activeStarColor, rating->deActiveStarColor);
+    EXPECT_TRUE(rating->submitText->raycastTarget());
+    EXPECT_TRUE(rating->cancelText->raycastTarget());
 }
 
 } // namespace
