@@ -33,7 +33,7 @@ WHEEL_WIDTH = 0.24  # m
 WHEEL_X = 0.79  # m, hub centre from the middle
 WHEEL_Z = 1.30  # m, axle from the middle
 HUB_Y = -0.16  # m, hub height at rest below the root
-MOUNT_Y = 0.10  # m, where the suspension ray starts
+MOUNT_Y = 0.05  # m, where the suspension ray starts (the spring holds the hub 0.21 m below it at rest)
 SPRING_MAX = 0.35  # m, keep equal to the suspension asset's springMaxLength
 
 
@@ -514,7 +514,7 @@ def write_prefab(path, placed):
         "name": "Car01", "layer": CAR_LAYER,
         "components": [
             {"type": "Rigidbody", "fields": {"mass": 1000, "angularDrag": 2}},
-            {"type": "BoxCollider", "fields": {"center": [0, 0.05, 0], "size": [1.8, 0.64, 4.1]}},
+            {"type": "BoxCollider", "fields": {"center": [0, 0.12, 0], "size": [1.8, 0.5, 4.1]}},
             {"type": "CarEntity", "fields": fields},
         ],
         "children": children}}

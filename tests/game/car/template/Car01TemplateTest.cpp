@@ -86,7 +86,7 @@ TEST_F(Car01TemplateTest, TheCarDroppedOnAFlatRoadStandsSettledOnItsFourWheelsAf
 
     const float height = object->transform()->position().y;
     EXPECT_FALSE(bottomedOut);
-    EXPECT_GT(lowest, 0.3f); // the body never touched the road (its box bottom is 0.27 m below the root)
+    EXPECT_GT(lowest, 0.3f); // fully compressed springs would hold the root 0.29 m up
     EXPECT_NEAR(height, heightAt15, 0.002f) << "still moving over the last half second";
     EXPECT_NEAR(height, 0.5f, 0.08f);
     EXPECT_LT(body->velocity().magnitude(), 0.03f);
