@@ -121,8 +121,8 @@ class Mesh:
 
 
 def ear_clip(poly):
-    """Triangles of a simple polygon (z, y) given counter-clockwise seen from +x (z right, y up
-    would be clockwise in that view, so the area sign is checked rather than assumed)."""
+    """Triangles (index triples, turned like the polygon) of a simple polygon of (z, y) points, in
+    either turning direction: the signed area picks which corners count as convex."""
     def area2(a, b, c):
         return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
 
@@ -171,8 +171,8 @@ def arch(zc, z0, z1, y_low, y_top, radius, steps=6):
 
 
 def side_panel(z0, z1, y_low, y_top, arch_z=None, slope_top=None):
-    """Profile, counter-clockwise seen from +x (z to the right... here: listed top edge back to front,
-    then the bottom edge front to back)."""
+    """A side panel's (z, y) outline: the top edge back to front, then the bottom edge front to back
+    with a wheel arch cut at arch_z; slope_top gives the top's height at the back and the front."""
     top0, top1 = (y_top, y_top) if slope_top is None else slope_top
     bottom = arch(arch_z, z0, z1, y_low, y_top, 0.42) if arch_z is not None else [(z1, y_low), (z0, y_low)]
     return [(z0, top0), (z1, top1)] + bottom
@@ -208,7 +208,6 @@ def build_parts():
         bi, bo = sx * 0.80, sx * 0.84
         def c(x, y, z):
             return (x, y, z)
-        lo_in, lo_out = sorted((bi, bo))
         d.hexa(
             [c(min(bi, bo), BELT, -0.74), c(max(bi, bo), BELT, -0.74), c(max(bi, bo), BELT, 0.70), c(min(bi, bo), BELT, 0.70),
              c(min(gi, go), 0.62, -0.74), c(max(gi, go), 0.62, -0.74), c(max(gi, go), 0.62, 0.30), c(min(gi, go), 0.62, 0.30)],
@@ -229,11 +228,6 @@ def build_parts():
         parts["%sMirror" % side] = mi
 
     h = Mesh()
-    h.hexa(
-        [(-0.88, BELT - 0.06, 1.86), (0.88, BELT - 0.06, 1.86), (0.88, BELT - 0.11, 1.86), (-0.88, BELT - 0.11, 1.86),
-         (-0.88, BELT - 0.01, 0.75), (0.88, BELT - 0.01, 0.75), (0.86, BELT - 0.06, 1.86), (-0.86, BELT - 0.06, 1.86)],
-        PAINT,
-    ) if False else None
     # Hood: a thin slab sloping down to the nose, with a centre stripe.
     h.hexa(
         [(-0.88, BELT - 0.04, 0.75), (0.88, BELT - 0.04, 0.75), (0.88, BELT - 0.12, 1.86), (-0.88, BELT - 0.12, 1.86),
