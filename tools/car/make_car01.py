@@ -1,0 +1,521 @@
+#!/usr/bin/env python3
+"""Writes the low-poly Car01: one glTF per part (Assets/Game/Render/Models/Car01/<Part>.gltf, each a
+single named node and mesh, which is what a MeshFilter reads), the whole model as Car01.gltf with its
+node tree, and the car template assets/Game/Entity/Car/Car01.prefab that places those meshes under
+the CarEntity with its wheels, force points and centre-of-mass offset.
+
+Everything is authored in engine axes (x right, y up, z forward, metres, origin at the body's
+centre at wheel-hub height) and mirrored on x on the way out, because glTF is right-handed and the
+loader mirrors x back. Faces are flat shaded: every triangle has its own three corners and normal;
+colour is per vertex (COLOR_0), so one white material serves the whole car.
+
+Run from the repository root: python3 tools/car/make_car01.py
+"""
+import base64
+import json
+import math
+import os
+import struct
+
+PAINT = (0.86, 0.16, 0.07, 1.0)
+PAINT_DARK = (0.62, 0.10, 0.05, 1.0)
+STRIPE = (0.95, 0.93, 0.88, 1.0)
+GLASS = (0.12, 0.17, 0.24, 1.0)
+TRIM = (0.10, 0.10, 0.11, 1.0)
+CHASSIS = (0.18, 0.18, 0.20, 1.0)
+HEADLIGHT = (1.0, 0.96, 0.78, 1.0)
+TAILLIGHT = (0.85, 0.05, 0.05, 1.0)
+TYRE = (0.08, 0.08, 0.09, 1.0)
+RIM = (0.78, 0.79, 0.82, 1.0)
+
+WHEEL_RADIUS = 0.34  # m
+WHEEL_WIDTH = 0.24  # m
+WHEEL_X = 0.79  # m, hub centre from the middle
+WHEEL_Z = 1.30  # m, axle from the middle
+HUB_Y = -0.16  # m, hub height at rest below the root
+MOUNT_Y = 0.05  # m, where the suspension ray starts (the spring holds the hub 0.21 m below it at rest)
+SPRING_MAX = 0.35  # m, keep equal to the suspension asset's springMaxLength
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def norm(a):
+    n = math.sqrt(a[0] ** 2 + a[1] ** 2 + a[2] ** 2)
+    return (a[0] / n, a[1] / n, a[2] / n) if n > 1e-12 else (0.0, 1.0, 0.0)
+
+
+class Mesh:
+    """Flat-shaded triangles with per-vertex colour, counter-clockwise seen from the front (engine)."""
+
+    def __init__(self):
+        self.tris = []  # (p0, p1, p2, colour)
+
+    def tri(self, a, b, c, col):
+        self.tris.append((a, b, c, col))
+
+    def facing(self, a, b, c, col, d):
+        """A triangle turned so its normal cross(b - a, c - a) points along d."""
+        n = cross(sub(b, a), sub(c, a))
+        if n[0] * d[0] + n[1] * d[1] + n[2] * d[2] < 0:
+            b, c = c, b
+        self.tri(a, b, c, col)
+
+    def quad_facing(self, a, b, c, d, col, out):
+        self.facing(a, b, c, col, out)
+        self.facing(a, c, d, col, out)
+
+    def quad(self, a, b, c, d, col):
+        self.tri(a, b, c, col)
+        self.tri(a, c, d, col)
+
+    def hexa(self, corners, col, top=None):
+        """Eight corners: bottom ring then top ring, each (x-, z-), (x+, z-), (x+, z+), (x-, z+); every
+        face is turned to point away from the solid's centroid (the solids are convex)."""
+        b0, b1, b2, b3, t0, t1, t2, t3 = corners
+        mid = tuple(sum(p[i] for p in corners) / 8.0 for i in range(3))
+        faces = [((b0, b1, b2, b3), col), ((t0, t1, t2, t3), top or col), ((b0, b1, t1, t0), col),
+                 ((b2, b3, t3, t2), col), ((b1, b2, t2, t1), col), ((b3, b0, t0, t3), col)]
+        for (a, b, c, d), colour in faces:
+            centre = tuple((a[i] + b[i] + c[i] + d[i]) / 4.0 for i in range(3))
+            self.quad_facing(a, b, c, d, colour, sub(centre, mid))
+
+    def box(self, x0, x1, y0, y1, z0, z1, col, top=None):
+        self.hexa(
+            [(x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1), (x0, y1, z0), (x1, y1, z0), (x1, y1, z1), (x0, y1, z1)],
+            col,
+            top,
+        )
+
+    def prism_x(self, profile, x0, x1, col):
+        """A side profile (z, y) polygon, counter-clockwise seen from +x, extruded from x0 to x1."""
+        tris = ear_clip(profile)
+        for i, j, k in tris:
+            a, b, c = profile[i], profile[j], profile[k]
+            self.facing((x1, a[1], a[0]), (x1, c[1], c[0]), (x1, b[1], b[0]), col, (1, 0, 0))
+            self.facing((x0, a[1], a[0]), (x0, b[1], b[0]), (x0, c[1], c[0]), col, (-1, 0, 0))
+        n = len(profile)
+        area = sum(profile[i][0] * profile[(i + 1) % n][1] - profile[(i + 1) % n][0] * profile[i][1] for i in range(n))
+        sgn = 1.0 if area > 0 else -1.0
+        for i in range(n):
+            a, b = profile[i], profile[(i + 1) % n]
+            dz, dy = b[0] - a[0], b[1] - a[1]
+            out = (0.0, -dz * sgn, dy * sgn)  # (x, y, z): the edge's outward side in the (z, y) plane
+            self.quad_facing((x0, a[1], a[0]), (x1, a[1], a[0]), (x1, b[1], b[0]), (x0, b[1], b[0]), col, out)
+
+    def centre(self):
+        pts = [p for t in self.tris for p in t[:3]]
+        lo = [min(p[i] for p in pts) for i in range(3)]
+        hi = [max(p[i] for p in pts) for i in range(3)]
+        return tuple((lo[i] + hi[i]) * 0.5 for i in range(3))
+
+    def moved(self, offset):
+        m = Mesh()
+        m.tris = [(sub(a, offset), sub(b, offset), sub(c, offset), col) for a, b, c, col in self.tris]
+        return m
+
+
+def ear_clip(poly):
+    """Triangles (index triples, turned like the polygon) of a simple polygon of (z, y) points, in
+    either turning direction: the signed area picks which corners count as convex."""
+    def area2(a, b, c):
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
+
+    idx = list(range(len(poly)))
+    total = sum(poly[i][0] * poly[(i + 1) % len(poly)][1] - poly[(i + 1) % len(poly)][0] * poly[i][1] for i in idx)
+    sign = 1 if total > 0 else -1
+    out = []
+    guard = 0
+    while len(idx) > 3 and guard < 10000:
+        guard += 1
+        for n in range(len(idx)):
+            i, j, k = idx[n - 1], idx[n], idx[(n + 1) % len(idx)]
+            a, b, c = poly[i], poly[j], poly[k]
+            if area2(a, b, c) * sign <= 1e-12:
+                continue
+            inside = False
+            for m in idx:
+                if m in (i, j, k):
+                    continue
+                p = poly[m]
+                if (area2(a, b, p) * sign > 0 and area2(b, c, p) * sign > 0 and area2(c, a, p) * sign > 0):
+                    inside = True
+                    break
+            if inside:
+                continue
+            out.append((i, j, k) if sign > 0 else (i, k, j))
+            del idx[n]
+            break
+        else:
+            raise SystemExit("ear_clip: polygon is not simple")
+    out.append((idx[0], idx[1], idx[2]) if sign > 0 else (idx[0], idx[2], idx[1]))
+    return out
+
+
+def arch(zc, z0, z1, y_low, y_top, radius, steps=6):
+    """Bottom edge of a side panel from z1 down to z0 (front to back) with a wheel arch at zc."""
+    pts = [(z1, y_low)]
+    for s in range(steps + 1):
+        a = math.pi * s / steps  # 0 at the front of the arch, pi at its back
+        z = zc + radius * math.cos(a)
+        y = HUB_Y + radius * math.sin(a)
+        if z0 <= z <= z1:
+            pts.append((z, max(y, y_low)))
+    pts.append((z0, y_low))
+    return pts
+
+
+def side_panel(z0, z1, y_low, y_top, arch_z=None, slope_top=None):
+    """A side panel's (z, y) outline: the top edge back to front, then the bottom edge front to back
+    with a wheel arch cut at arch_z; slope_top gives the top's height at the back and the front."""
+    top0, top1 = (y_top, y_top) if slope_top is None else slope_top
+    bottom = arch(arch_z, z0, z1, y_low, y_top, 0.42) if arch_z is not None else [(z1, y_low), (z0, y_low)]
+    return [(z0, top0), (z1, top1)] + bottom
+
+
+def build_parts():
+    parts = {}
+    BELT = 0.30
+    LOW = -0.27
+    SKIN_IN, SKIN_OUT = 0.70, 0.90
+
+    # The tub under and between the panels: never dropped, hidden mostly.
+    m = Mesh()
+    m.box(-0.66, 0.66, LOW - 0.03, BELT - 0.15, -1.86, 1.86, CHASSIS)
+    m.box(-0.9, 0.9, LOW - 0.05, LOW + 0.02, -0.7, 0.7, TRIM)  # sills between the arches
+    parts["Chassis"] = m
+
+    for side, sx in (("Left", -1), ("Right", 1)):
+        xs = sorted((sx * SKIN_IN, sx * SKIN_OUT))
+        f = Mesh()
+        f.prism_x(side_panel(0.75, 1.86, LOW + 0.06, BELT, WHEEL_Z, (BELT, BELT - 0.06)), xs[0], xs[1], PAINT)
+        parts["Front%sFender" % side] = f
+        q = Mesh()
+        q.prism_x(side_panel(-1.86, -0.75, LOW + 0.06, BELT, -WHEEL_Z, (BELT + 0.02, BELT)), xs[0], xs[1], PAINT)
+        parts["Rear%sQuarter" % side] = q
+        d = Mesh()
+        d.prism_x([(-0.74, BELT), (0.74, BELT), (0.74, LOW), (-0.74, LOW)], xs[0], xs[1], PAINT)
+        stripe_x = sx * (SKIN_OUT + 0.005)
+        sx0, sx1 = sorted((stripe_x, sx * (SKIN_OUT - 0.01)))
+        d.box(sx0, sx1, 0.02, 0.09, -0.72, 0.72, STRIPE)
+        # The door's window: a slanted pane from the belt line to the roof rail.
+        gi, go = sx * 0.60, sx * 0.66
+        bi, bo = sx * 0.80, sx * 0.84
+        def c(x, y, z):
+            return (x, y, z)
+        d.hexa(
+            [c(min(bi, bo), BELT, -0.74), c(max(bi, bo), BELT, -0.74), c(max(bi, bo), BELT, 0.70), c(min(bi, bo), BELT, 0.70),
+             c(min(gi, go), 0.62, -0.74), c(max(gi, go), 0.62, -0.74), c(max(gi, go), 0.62, 0.30), c(min(gi, go), 0.62, 0.30)],
+            GLASS,
+        )
+        parts["Front%sDoor" % side] = d
+        # Rear side window and C-pillar belong to the quarter panel.
+        q.hexa(
+            [c(min(bi, bo), BELT, -1.10), c(max(bi, bo), BELT, -1.10), c(max(bi, bo), BELT, -0.75), c(min(bi, bo), BELT, -0.75),
+             c(min(gi, go), 0.62, -0.92), c(max(gi, go), 0.62, -0.92), c(max(gi, go), 0.62, -0.75), c(min(gi, go), 0.62, -0.75)],
+            GLASS,
+        )
+        mi = Mesh()
+        mx0, mx1 = sorted((sx * 0.84, sx * 1.0))
+        mi.box(mx0, mx1, 0.36, 0.47, 0.52, 0.66, PAINT, PAINT_DARK)
+        ax0, ax1 = sorted((sx * 0.80, sx * 0.86))
+        mi.box(ax0, ax1, 0.36, 0.40, 0.58, 0.64, TRIM)
+        parts["%sMirror" % side] = mi
+
+    h = Mesh()
+    # Hood: a thin slab sloping down to the nose, with a centre stripe.
+    h.hexa(
+        [(-0.88, BELT - 0.04, 0.75), (0.88, BELT - 0.04, 0.75), (0.88, BELT - 0.12, 1.86), (-0.88, BELT - 0.12, 1.86),
+         (-0.88, BELT + 0.01, 0.75), (0.88, BELT + 0.01, 0.75), (0.86, BELT - 0.07, 1.86), (-0.86, BELT - 0.07, 1.86)],
+        PAINT,
+    )
+    h.hexa(
+        [(-0.16, BELT + 0.0, 0.76), (0.16, BELT + 0.0, 0.76), (0.16, BELT - 0.08, 1.85), (-0.16, BELT - 0.08, 1.85),
+         (-0.16, BELT + 0.015, 0.76), (0.16, BELT + 0.015, 0.76), (0.16, BELT - 0.065, 1.85), (-0.16, BELT - 0.065, 1.85)],
+        STRIPE,
+    )
+    parts["Hood"] = h
+
+    w = Mesh()
+    w.hexa(
+        [(-0.84, BELT, 0.74), (0.84, BELT, 0.74), (0.84, BELT, 0.78), (-0.84, BELT, 0.78),
+         (-0.64, 0.62, 0.30), (0.64, 0.62, 0.30), (0.64, 0.62, 0.34), (-0.64, 0.62, 0.34)],
+        GLASS,
+    )
+    parts["Windshield"] = w
+
+    r = Mesh()
+    r.hexa(
+        [(-0.66, 0.61, -0.94), (0.66, 0.61, -0.94), (0.66, 0.61, 0.34), (-0.66, 0.61, 0.34),
+         (-0.62, 0.66, -0.90), (0.62, 0.66, -0.90), (0.62, 0.66, 0.30), (-0.62, 0.66, 0.30)],
+        PAINT,
+    )
+    r.box(-0.16, 0.16, 0.66, 0.672, -0.88, 0.28, STRIPE)
+    parts["Roof"] = r
+
+    bw = Mesh()
+    bw.hexa(
+        [(-0.84, BELT + 0.02, -1.14), (0.84, BELT + 0.02, -1.14), (0.84, BELT + 0.02, -1.10), (-0.84, BELT + 0.02, -1.10),
+         (-0.64, 0.62, -0.96), (0.64, 0.62, -0.96), (0.64, 0.62, -0.92), (-0.64, 0.62, -0.92)],
+        GLASS,
+    )
+    parts["RearWindow"] = bw
+
+    t = Mesh()
+    t.box(-0.88, 0.88, BELT - 0.06, BELT + 0.03, -1.86, -1.12, PAINT)
+    t.box(-0.16, 0.16, BELT + 0.03, BELT + 0.045, -1.85, -1.13, STRIPE)
+    parts["TrunkLid"] = t
+
+    fb = Mesh()
+    fb.hexa(
+        [(-0.90, LOW - 0.02, 1.84), (0.90, LOW - 0.02, 1.84), (0.86, LOW - 0.02, 2.08), (-0.86, LOW - 0.02, 2.08),
+         (-0.90, BELT - 0.11, 1.84), (0.90, BELT - 0.11, 1.84), (0.84, BELT - 0.16, 2.00), (-0.84, BELT - 0.16, 2.00)],
+        PAINT, PAINT_DARK,
+    )
+    fb.box(-0.55, 0.55, LOW + 0.02, LOW + 0.16, 2.06, 2.09, TRIM)  # grille
+    for sx in (-1, 1):
+        x0, x1 = sorted((sx * 0.58, sx * 0.82))
+        fb.box(x0, x1, 0.03, 0.11, 1.99, 2.04, HEADLIGHT)
+    parts["FrontBumper"] = fb
+
+    rb = Mesh()
+    rb.hexa(
+        [(-0.86, LOW - 0.02, -2.06), (0.86, LOW - 0.02, -2.06), (0.90, LOW - 0.02, -1.84), (-0.90, LOW - 0.02, -1.84),
+         (-0.86, BELT - 0.03, -2.02), (0.86, BELT - 0.03, -2.02), (0.90, BELT - 0.06, -1.84), (-0.90, BELT - 0.06, -1.84)],
+        PAINT, PAINT_DARK,
+    )
+    for sx in (-1, 1):
+        x0, x1 = sorted((sx * 0.52, sx * 0.84))
+        rb.box(x0, x1, 0.08, 0.18, -2.075, -2.03, TAILLIGHT)
+        e0, e1 = sorted((sx * 0.45, sx * 0.6))
+        rb.box(e0, e1, LOW + 0.0, LOW + 0.07, -2.10, -2.0, TRIM)  # exhaust
+    parts["RearBumper"] = rb
+
+    s = Mesh()
+    s.hexa(
+        [(-0.86, 0.52, -2.02), (0.86, 0.52, -2.02), (0.86, 0.55, -1.74), (-0.86, 0.55, -1.74),
+         (-0.86, 0.57, -2.02), (0.86, 0.57, -2.02), (0.86, 0.57, -1.74), (-0.86, 0.57, -1.74)],
+        TRIM, PAINT,
+    )
+    for sx in (-1, 1):
+        x0, x1 = sorted((sx * 0.55, sx * 0.61))
+        s.box(x0, x1, BELT + 0.03, 0.53, -1.92, -1.82, TRIM)
+    for sx in (-1, 1):
+        x0, x1 = sorted((sx * 0.86, sx * 0.89))
+        s.box(x0, x1, 0.47, 0.64, -2.04, -1.72, PAINT)  # end plates
+    parts["Spoiler"] = s
+    return parts
+
+
+def wheel_mesh(segments=14):
+    m = Mesh()
+    hw = WHEEL_WIDTH * 0.5
+    r, rim = WHEEL_RADIUS, WHEEL_RADIUS * 0.62
+    ring = [(math.cos(2 * math.pi * i / segments), math.sin(2 * math.pi * i / segments)) for i in range(segments)]
+    for i in range(segments):
+        (c0, s0), (c1, s1) = ring[i], ring[(i + 1) % segments]
+        p = lambda x, rad, c, s_: (x, rad * s_, rad * c)
+        # tread
+        m.quad(p(-hw, r, c0, s0), p(hw, r, c0, s0), p(hw, r, c1, s1), p(-hw, r, c1, s1), TYRE)
+        for sx in (-1, 1):
+            x = sx * hw
+            xr = sx * (hw - 0.03)
+            # sidewall ring between rim and tread, then the rim face set slightly in
+            a, b = (p(x, r, c0, s0), p(x, r, c1, s1))
+            cc, d = (p(x, rim, c1, s1), p(x, rim, c0, s0))
+            if sx > 0:
+                m.quad(a, d, cc, b, TYRE)
+                m.tri((xr, 0, 0), p(xr, rim, c0, s0), p(xr, rim, c1, s1), RIM if i % 2 == 0 else TRIM)
+                m.quad(p(x, rim, c0, s0), p(xr, rim, c0, s0), p(xr, rim, c1, s1), p(x, rim, c1, s1), TRIM)
+            else:
+                m.quad(a, b, cc, d, TYRE)
+                m.tri((xr, 0, 0), p(xr, rim, c1, s1), p(xr, rim, c0, s0), RIM if i % 2 == 0 else TRIM)
+                m.quad(p(x, rim, c0, s0), p(x, rim, c1, s1), p(xr, rim, c1, s1), p(xr, rim, c0, s0), TRIM)
+    return m
+
+
+def fix_winding(mesh, inside):
+    """Turns every triangle so its normal points away from `inside` (the part is convex enough
+    around it that this picks the outer face) -- keeps the hand-listed corners honest."""
+    out = Mesh()
+    for a, b, c, col in mesh.tris:
+        n = cross(sub(b, a), sub(c, a))
+        centre = tuple((a[i] + b[i] + c[i]) / 3 for i in range(3))
+        if sum(n[i] * (centre[i] - inside[i]) for i in range(3)) < 0:
+            b, c = c, b
+        out.tri(a, b, c, col)
+    return out
+
+
+def gltf_mesh_arrays(mesh):
+    """Positions, normals, colours (mirrored into glTF's right-handed axes: x negated, which turns each
+    triangle, so two corners swap)."""
+    pos, nrm, col = [], [], []
+    for a, b, c, colour in mesh.tris:
+        # Engine winding: a left-handed frame, front faces clockwise seen from outside in right-handed
+        # maths; our triangles have right-handed outward normals cross(b-a, c-a).
+        n = norm(cross(sub(b, a), sub(c, a)))
+        ga, gb, gc = [(-p[0], p[1], p[2]) for p in (a, c, b)]
+        gn = (-n[0], n[1], n[2])
+        for p in (ga, gb, gc):
+            pos.extend(p)
+            nrm.extend(gn)
+            col.extend(colour)
+    return pos, nrm, col
+
+
+def write_gltf(path, nodes, meshes, roots):
+    """nodes: [{name, translation?, mesh?, children?}], meshes: [(name, Mesh)]."""
+    blob = bytearray()
+    accessors, views, gmeshes = [], [], []
+    for name, mesh in meshes:
+        pos, nrm, col = gltf_mesh_arrays(mesh)
+        count = len(pos) // 3
+        attrs = {}
+        for key, data, comps in (("POSITION", pos, 3), ("NORMAL", nrm, 3), ("COLOR_0", col, 4)):
+            while len(blob) % 4:
+                blob.append(0)
+            off = len(blob)
+            blob.extend(struct.pack("<%df" % len(data), *data))
+            views.append({"buffer": 0, "byteOffset": off, "byteLength": len(data) * 4, "target": 34962})
+            acc = {"bufferView": len(views) - 1, "componentType": 5126, "count": count,
+                   "type": "VEC3" if comps == 3 else "VEC4"}
+            if key == "POSITION":
+                acc["min"] = [min(pos[i::3]) for i in range(3)]
+                acc["max"] = [max(pos[i::3]) for i in range(3)]
+            accessors.append(acc)
+            attrs[key] = len(accessors) - 1
+        gmeshes.append({"name": name, "primitives": [{"attributes": attrs, "material": 0, "mode": 4}]})
+    doc = {
+        "asset": {"version": "2.0", "generator": "GearRush tools/car/make_car01.py"},
+        "scene": 0,
+        "scenes": [{"name": "Car01", "nodes": roots}],
+        "nodes": nodes,
+        "meshes": gmeshes,
+        "materials": [{"name": "Car01Paint", "pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1],
+                                                                      "metallicFactor": 0.0, "roughnessFactor": 0.45}}],
+        "accessors": accessors,
+        "bufferViews": views,
+        "buffers": [{"byteLength": len(blob),
+                     "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(blob)).decode()}],
+    }
+    with open(path, "w") as f:
+        json.dump(doc, f, separators=(",", ":"))
+        f.write("\n")
+
+
+def r3(v):
+    return [round(x, 4) for x in v]
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    model_dir = os.path.join(root, "assets", "Game", "Render", "Models", "Car01")
+    os.makedirs(model_dir, exist_ok=True)
+    parts = build_parts()
+    placed = {}
+    for name, mesh in parts.items():
+        centre = mesh.centre()
+        local = mesh.moved(centre)
+        placed[name] = (centre, local)
+    wheel = fix_winding(wheel_mesh(), (0.0, 0.0, 0.0))
+
+    # One file per part: what a MeshFilter reads (the file's first mesh).
+    for name, (centre, mesh) in placed.items():
+        write_gltf(os.path.join(model_dir, name + ".gltf"), [{"name": name, "mesh": 0}], [(name, mesh)], [0])
+    write_gltf(os.path.join(model_dir, "Wheel.gltf"), [{"name": "Wheel", "mesh": 0}], [("Wheel", wheel)], [0])
+
+    # The whole car with its node tree, for tools and for viewing it anywhere.
+    names = list(placed)
+    meshes = [(n, placed[n][1]) for n in names] + [("Wheel", wheel)]
+    nodes = [{"name": "Car01", "children": []}]
+    for i, n in enumerate(names):
+        c = placed[n][0]
+        nodes.append({"name": n, "mesh": i, "translation": r3((-c[0], c[1], c[2]))})
+        nodes[0]["children"].append(len(nodes) - 1)
+    for wname, (x, z) in WHEELS:
+        nodes.append({"name": wname, "mesh": len(names), "translation": r3((-x, HUB_Y, z))})
+        nodes[0]["children"].append(len(nodes) - 1)
+    write_gltf(os.path.join(model_dir, "Car01.gltf"), nodes, meshes, [0])
+
+    write_prefab(os.path.join(root, "assets", "Game", "Entity", "Car", "Car01.prefab"), placed)
+
+
+WHEELS = [("WheelFL", (-WHEEL_X, WHEEL_Z)), ("WheelFR", (WHEEL_X, WHEEL_Z)),
+          ("WheelRL", (-WHEEL_X, -WHEEL_Z)), ("WheelRR", (WHEEL_X, -WHEEL_Z))]
+CAR_LAYER = 6
+ROAD_MASK = 1 << 7  # the road's layer
+
+
+def mesh_components(asset):
+    return [
+        {"type": "MeshFilter", "fields": {"mesh": "Assets/Game/Render/Models/Car01/%s.gltf" % asset}},
+        {"type": "MeshRenderer", "fields": {"materials": ["Assets/Game/Render/Materials/CarPaint.mat"]}},
+    ]
+
+
+def write_prefab(path, placed):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    detachable = ["FrontLeftDoor", "FrontRightDoor", "FrontBumper", "RearBumper", "Spoiler", "LeftMirror", "RightMirror"]
+    panels = [n for n in placed if n not in detachable and n != "Chassis"]
+    body_children = [{"name": "Chassis", "layer": CAR_LAYER, "position": r3(placed["Chassis"][0]),
+                      "components": mesh_components("Chassis")}]
+    body_children.append({"name": "Panels", "layer": CAR_LAYER, "children": [
+        {"name": n, "layer": CAR_LAYER, "position": r3(placed[n][0]), "components": mesh_components(n)} for n in panels]})
+    body_children.append({"name": "Parts", "layer": CAR_LAYER, "children": [
+        {"name": n, "layer": CAR_LAYER, "position": r3(placed[n][0]), "components": mesh_components(n)} for n in detachable]})
+
+    rest_length = SPRING_MAX - (MOUNT_Y - HUB_Y)  # spring length with the hub at HUB_Y
+    assert rest_length > 0
+    children = [{"name": "Body", "layer": CAR_LAYER, "children": body_children}]
+    fields = {}
+    for wname, (x, z) in WHEELS:
+        children.append({
+            "name": wname, "layer": CAR_LAYER, "position": r3((x, MOUNT_Y, z)),
+            "components": [{"type": "WheelController", "fields": {
+                "parentRigidbody": ".",
+                "wheel": {"radius": WHEEL_RADIUS, "mass": 20, "raycastLayerMask": ROAD_MASK},
+                "suspension": {"suspensionSetting": "Assets/Game/Setting/Car/Car01Suspension.asset"}}}]})
+        children.append({"name": wname + "View", "layer": CAR_LAYER, "position": r3((x, HUB_Y, z)),
+                         "components": mesh_components("Wheel")})
+    points = [("FrontForcePoint", (0, 0.0, 1.3)), ("RearForcePoint", (0, 0.0, -1.3)),
+              ("NO2ForceDirection", (0, 0.0, -2.1)), ("BodyVolume", (0, 0.1, 0)),
+              ("FrontBuoyancyForcePoint", (0, 0.0, 1.4)), ("RearBuoyancyForcePoint", (0, 0.0, -1.4))]
+    for n, p in points:
+        children.append({"name": n, "layer": CAR_LAYER, "position": r3(p)})
+    keys = ["frontLeft", "frontRight", "rearLeft", "rearRight"]
+    for key, (wname, _) in zip(keys, WHEELS):
+        fields[key + "WheelController"] = wname
+        fields[key + "WheelViewTransform"] = wname + "View"
+    fields.update({
+        "rigidbody": ".",
+        # Lower and a little forward of the box's centre, m: keeps the nose down on take-off and the
+        # car on its wheels through a hard landing.
+        "centerOfMassOffset": [0, -0.15, 0.05],
+        "bodyVolumeTransform": "BodyVolume",
+        "frontForcePoint": "FrontForcePoint",
+        "rearForcePoint": "RearForcePoint",
+        "frontBuoyancyForcePoint": "FrontBuoyancyForcePoint",
+        "rearBuoyancyForcePoint": "RearBuoyancyForcePoint",
+        "no2ForceDirection": "NO2ForceDirection",
+    })
+    prefab = {"root": {
+        "name": "Car01", "layer": CAR_LAYER,
+        "components": [
+            {"type": "Rigidbody", "fields": {"mass": 1000, "angularDrag": 2}},
+            {"type": "BoxCollider", "fields": {"center": [0, 0.12, 0], "size": [1.8, 0.5, 4.1]}},
+            {"type": "CarEntity", "fields": fields},
+        ],
+        "children": children}}
+    with open(path, "w") as f:
+        json.dump(prefab, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
