@@ -2,6 +2,7 @@
 
 #include "game/car/setting/CarWaterAreaSetting.h"
 #include "game/track/BoatMove.h"
+#include "game/track/RaceEndIndicator.h"
 #include "game/track/WaterArea.h"
 #include "platform/asset/TypeRegistry.h"
 
@@ -12,6 +13,7 @@ void RegisterTrackAssetTypes() {
     TypeRegistry::RegisterRecord<Car::Setting::CarWaterAreaSetting>("CarWaterAreaSetting");
     TypeRegistry::RegisterComponent<WaterArea>("WaterArea");
     TypeRegistry::RegisterComponent<BoatMove>("BoatMove");
+    TypeRegistry::RegisterComponent<RaceEndIndicator>("RaceEndIndicator");
 }
 
 } // namespace Game::Level
