@@ -20,10 +20,12 @@
 #include "game/race/RaceEvaluationSystem.h"
 #include "game/race/RaceSkipHandleSystem.h"
 #include "game/race/RaceStartHandleSystem.h"
+#include "game/race/TutorialGuideSystem.h"
 #include "game/report/GameCarPlayerContext.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/CoinForm.h"
+#include "game/ui/forms/EvaluationForm.h"
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/HudForms.h"
 #include "game/ui/forms/LoadingForm.h"
@@ -221,7 +223,12 @@ task::Task<> LevelMainSystem::LoadLevelAsync(bool isFirstLoad) {
     /*CAMERA: LevelCameraSystem LoadAsync(true), targetCar*/
     Progress(loading, 80);
     SystemBase::Create<Race::RaceStartHandleSystem>();
-    /*EVALUI: TutorialGuideSystem + GuideForm when IsFirstRace*/
+    if (const GameDataSystem* player = GameDataSystem::Get(); player && player->IsFirstRace()) {
+        if (!SystemEntry::ContainSystem(Race::TutorialGuideSystem::UniqueId()))
+            SystemBase::Create<Race::TutorialGuideSystem>();
+        auto guide = UI::UIUtility::OpenFormOrWaitingFormOpen(UI::GuideForm::UniqueId());
+        co_await guide;
+    }
     Progress(loading, 100);
     GameDataSystem* player = GameDataSystem::Get();
     if (player && player->GetHighestScore() == 0) {
@@ -286,7 +293,7 @@ void LevelMainSystem::RemoveSystemsWhenRaceComplete() {
     SystemEntry::RemoveSystem(Race::RaceDecelerationStageSystem::UniqueId());
     SystemEntry::RemoveSystem(Race::RaceEvaluationSystem::UniqueId());
     SystemEntry::RemoveSystem(Race::RaceAverageFPSCounter::UniqueId());
-    /*EVALUI: close EvaluationForm*/
+    UI::UIUtility::CloseForm(UI::EvaluationForm::UniqueId());
     UI::UIUtility::CloseForm(UI::CoinForm::UniqueId());
     UI::UIUtility::CloseForm(UI::ControlForm::UniqueId());
 }

@@ -3,6 +3,7 @@
 #include "game/car/CarEntity.h"
 #include "game/car/components/CarNo2Consumer.h"
 #include "game/car/components/CarStageComponents.h"
+#include "game/car/effects/CarShiftFX.h"
 #include "game/core/Framework.h"
 #include "game/data/GameDataSystem.h"
 #include "game/entity/OnNO2AmountChangeEventArgs.h"
@@ -50,7 +51,7 @@ void RaceDecelerationStageSystem::OnEnable() {
     if (auto* events = Framework::EventComponent())
         events->Fire(this, GameEvent::OnPlayerEnterDecelerationArea::Create());
     if (car) {
-        /*CARFX: remove CarShiftFX*/
+        car->RemoveComponent(Car::CarShiftFX::UniqueId());
         car->AddComponent(new CarDecelerationCompleteHandler());
     }
     /*CAMERA: SwitchFollowCamera*/

@@ -485,7 +485,9 @@ def write_prefab(path, placed):
                          "components": mesh_components("Wheel")})
     points = [("FrontForcePoint", (0, 0.0, 1.3)), ("RearForcePoint", (0, 0.0, -1.3)),
               ("NO2ForceDirection", (0, 0.0, -2.1)), ("BodyVolume", (0, 0.1, 0)),
-              ("FrontBuoyancyForcePoint", (0, 0.0, 1.4)), ("RearBuoyancyForcePoint", (0, 0.0, -1.4))]
+              ("FrontBuoyancyForcePoint", (0, 0.0, 1.4)), ("RearBuoyancyForcePoint", (0, 0.0, -1.4)),
+              # The distance sign's anchor: 2 m up, 3 m ahead of the car where it stopped.
+              ("DistanceShowPosition", (0, 2.0, 3.0))]
     for n, p in points:
         children.append({"name": n, "layer": CAR_LAYER, "position": r3(p)})
     keys = ["frontLeft", "frontRight", "rearLeft", "rearRight"]
@@ -503,6 +505,7 @@ def write_prefab(path, placed):
         "frontBuoyancyForcePoint": "FrontBuoyancyForcePoint",
         "rearBuoyancyForcePoint": "RearBuoyancyForcePoint",
         "no2ForceDirection": "NO2ForceDirection",
+        "distanceShowPosition": "DistanceShowPosition",
     })
     prefab = {"root": {
         "name": "Car01", "layer": CAR_LAYER,
