@@ -1,5 +1,8 @@
 #include "game/race/RaceDecelerationStageSystem.h"
 
+#include "game/camera/LevelCameraEntity.h"
+#include "game/camera/LevelCameraSlowDown.h"
+#include "game/camera/LevelCameraSystem.h"
 #include "game/car/CarEntity.h"
 #include "game/car/components/CarNo2Consumer.h"
 #include "game/car/components/CarStageComponents.h"
@@ -54,13 +57,15 @@ void RaceDecelerationStageSystem::OnEnable() {
         car->RemoveComponent(Car::CarShiftFX::UniqueId());
         car->AddComponent(new CarDecelerationCompleteHandler());
     }
-    /*CAMERA: SwitchFollowCamera*/
+    GameCamera::LevelCameraEntity* camera = GameCamera::LevelCameraSystem::CurrentCameraEntity();
+    if (camera) camera->SwitchFollowCamera = true;
     const GameSystem::GameDataSystem* data = GameSystem::GameDataSystem::Get();
     if (data && !data->IsFirstRace()) {
         HoldAsync().Forget();
         WaitSeconds().Forget();
     }
-    /*CAMERA: LevelCameraSlowDown*/
+    if (camera && !camera->ContainComponent(GameCamera::LevelCameraSlowDown::UniqueId()))
+        camera->AddComponent(new GameCamera::LevelCameraSlowDown());
     UI::UIUtility::OpenForm(UI::NO2Form::UniqueId());
 }
 
