@@ -1,8 +1,12 @@
 #include "game/race/RaceDecelerationStageSystem.h"
 
+#include "game/camera/LevelCameraEntity.h"
+#include "game/camera/LevelCameraSlowDown.h"
+#include "game/camera/LevelCameraSystem.h"
 #include "game/car/CarEntity.h"
 #include "game/car/components/CarNo2Consumer.h"
 #include "game/car/components/CarStageComponents.h"
+#include "game/car/effects/CarShiftFX.h"
 #include "game/core/Framework.h"
 #include "game/data/GameDataSystem.h"
 #include "game/entity/OnNO2AmountChangeEventArgs.h"
@@ -50,16 +54,18 @@ void RaceDecelerationStageSystem::OnEnable() {
     if (auto* events = Framework::EventComponent())
         events->Fire(this, GameEvent::OnPlayerEnterDecelerationArea::Create());
     if (car) {
-        /*CARFX: remove CarShiftFX*/
+        car->RemoveComponent(Car::CarShiftFX::UniqueId());
         car->AddComponent(new CarDecelerationCompleteHandler());
     }
-    /*CAMERA: SwitchFollowCamera*/
+    GameCamera::LevelCameraEntity* camera = GameCamera::LevelCameraSystem::CurrentCameraEntity();
+    if (camera) camera->SwitchFollowCamera = true;
     const GameSystem::GameDataSystem* data = GameSystem::GameDataSystem::Get();
     if (data && !data->IsFirstRace()) {
         HoldAsync().Forget();
         WaitSeconds().Forget();
     }
-    /*CAMERA: LevelCameraSlowDown*/
+    if (camera && !camera->ContainComponent(GameCamera::LevelCameraSlowDown::UniqueId()))
+        camera->AddComponent(new GameCamera::LevelCameraSlowDown());
     UI::UIUtility::OpenForm(UI::NO2Form::UniqueId());
 }
 
