@@ -59,6 +59,7 @@ private:
     CarLookup playerCar;
     math::Random random;
     bool down = false;
+    math::Vector2 downAt;
     long releaseFrame = -1;
     long nextStartTapFrame = 0;
     // The pointer's angle at the last look (deg) and whether that look saw one.
