@@ -152,7 +152,7 @@ void AutoplayBot::Poll(long frame, std::vector<engine::PointerEvent>& out) {
         return;
     }
     if (Component<Game::Car::CarGearBox>(*car)) {
-        if (!down && ShiftDue(*car)) {
+        if (settings.shift && !down && ShiftDue(*car)) {
             Tap(out, frame, centre);
             ++shiftTaps;
         }

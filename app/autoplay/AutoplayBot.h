@@ -20,6 +20,9 @@ struct AutoplaySettings {
     float shiftErrorMs = 40.0f;
     // Added to every shift's tap time, milliseconds (positive: late).
     float shiftBiasMs = 0.0f;
+    // Tap the shifts at all (off: a player who never shifts; the gauge then shifts by itself at its
+    // end, if it does).
+    bool shift = true;
     // Hold the screen (burn NO2) while the car is in the water with NO2 left.
     bool holdNo2InWater = true;
     std::uint32_t seed = 1;
