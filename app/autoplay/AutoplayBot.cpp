@@ -12,12 +12,14 @@
 #include "game/car/setting/CarSetting.h"
 #include "game/track/CarWaterDetector.h"
 #include "game/ui/UIUtility.h"
+#include "game/ui/forms/AppScoreForm.h"
 #include "game/ui/forms/EvaluationForm.h"
 #include "game/ui/forms/HomeForm.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 #include <cmath>
 
@@ -131,6 +133,17 @@ void AutoplayBot::Poll(long frame, std::vector<engine::PointerEvent>& out) {
     if (down && releaseFrame >= 0 && frame >= releaseFrame) Release(out);
     const math::Vector2 centre(0.5f * static_cast<float>(engine::Screen::width()),
                                0.5f * static_cast<float>(engine::Screen::height()));
+
+    // The rating window (after the third race) waits over everything: not now.
+    if (auto* rating = UIUtility::GetForm<Game::UI::AppScoreForm>(Game::UI::AppScoreForm::UniqueId());
+        rating && UIUtility::IsFormOpened(Game::UI::AppScoreForm::UniqueId())) {
+        if (releaseFrame < 0) Release(out);
+        math::Vector2 at;
+        if (!down && rating->cancelText.get() &&
+            HeadlessGame::ScreenPositionOf(rating->cancelText->gameObject(), at))
+            Tap(out, frame, at);
+        return;
+    }
 
     // The result: collect once the figures have counted up.
     if (auto* result = UIUtility::GetForm<Game::UI::EvaluationForm>(Game::UI::EvaluationForm::UniqueId());

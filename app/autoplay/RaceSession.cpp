@@ -169,6 +169,20 @@ bool RaceSession::AfterFrame() {
         SetStage(stage);
     }
 
+    if (!racing) {
+        // Between races the game must come back to a ready screen that takes the start tap.
+        if (idleSince < 0.0) idleSince = engine::Time::realtimeAsDouble();
+        if (engine::Time::realtimeAsDouble() - idleSince > raceLimitSeconds) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "race %d did not start within %.0f s of simulated time (stuck at %s)",
+                          static_cast<int>(finished.size()) + 1, raceLimitSeconds, StageName(stage));
+            failure = text;
+            return false;
+        }
+    } else {
+        idleSince = -1.0;
+    }
     if (racing && engine::Time::realtimeAsDouble() - raceStart > raceLimitSeconds) {
         char text[320];
         math::Vector3 p, v;

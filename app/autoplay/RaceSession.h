@@ -74,6 +74,8 @@ private:
     bool resultSeen = false;
     bool subscribed = false;
     double raceStart = 0.0;
+    // Simulated time when the session last saw no race under way (negative while one runs).
+    double idleSince = -1.0;
     long raceStartFrame = 0;
     Stage stage = Stage::Launch;
     long framesInStage = 0;
