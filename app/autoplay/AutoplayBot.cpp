@@ -172,13 +172,18 @@ void AutoplayBot::Poll(long frame, std::vector<engine::PointerEvent>& out) {
         return;
     }
     hasLastAngle = false;
+    if (!Component<Game::Car::CarNo2Consumer>(*car)) holdingNo2 = false;
     if (Component<Game::Car::CarNo2Consumer>(*car)) {
         auto* water = Component<Game::Car::CarWaterDetector>(*car);
         auto* store = Component<Game::Car::CarNO2Accumulator>(*car);
         // Frozen time at the start of coasting is the first race's guide asking for a hold.
         const bool guided = engine::Time::timeScale() <= 0.0f;
-        const bool hold = guided || (settings.holdNo2InWater && water && water->InWater() && store &&
-                                     store->No2Amount() > 0.0f);
+        // The finger goes down when the car first touches the water and stays down while NO2 lasts,
+        // through the skips off the surface.
+        const bool hasNo2 = store && store->No2Amount() > 0.0f;
+        if (settings.holdNo2InWater && water && water->InWater() && hasNo2) holdingNo2 = true;
+        if (!hasNo2) holdingNo2 = false;
+        const bool hold = guided || holdingNo2;
         if (hold) {
             Press(out, centre);
             releaseFrame = -1;

@@ -44,8 +44,8 @@ std::string FormatRace(const RaceRecord& r) {
 
 const char* RaceSession::StageName(Stage s) {
     switch (s) {
-    case Stage::Launch:
-        return "launch";
+    case Stage::Other:
+        return "other";
     case Stage::Home:
         return "home";
     case Stage::Countdown:
@@ -156,7 +156,7 @@ bool RaceSession::AfterFrame() {
         resultSeen = false;
         if (onRace) onRace(finished.back());
         if (static_cast<int>(finished.size()) >= races) return false;
-        SetStage(Stage::Launch);
+        SetStage(Stage::Other);
     } else if (Open(Game::UI::NO2Form::UniqueId())) {
         SetStage(Stage::Coasting);
     } else if (Open(Game::UI::StartCountDownForm::UniqueId())) {
@@ -166,7 +166,7 @@ bool RaceSession::AfterFrame() {
     } else if (!racing && Open(Game::UI::HomeForm::UniqueId())) {
         SetStage(Stage::Home);
     } else {
-        SetStage(stage);
+        SetStage(Stage::Other);
     }
 
     if (!racing) {

@@ -4,7 +4,10 @@
 //   BM_RaceFrame           one 20 ms frame during a race (count-down, acceleration, coasting):
 //                          exactly one physics step with the game's fixed pass, and one update;
 //                          allocs_per_frame counts the frames in a stage's steady state (30 frames
-//                          after it began).
+//                          after it began), allocs_<stage> per stage, and allocating_frames_pct
+//                          the share of those frames that allocate at all (the frames of a shift's
+//                          or an NO2 press's analytics report, of the car entering or leaving the
+//                          water).
 //   BM_LaunchToInteractive the start-up and the first level's load, up to the first frame that
 //                          takes the start tap, with the off-screen renderer drawing every frame.
 // Each benchmark runs on one core (the game loop is single-threaded; races on N cores are N
@@ -98,6 +101,9 @@ void BM_RaceFrame(benchmark::State& state) {
     app::RaceSession session(1 << 30, 600.0);
     std::uint64_t steadyAllocations = 0;
     std::int64_t steadyFrames = 0;
+    std::int64_t allocatingFrames = 0;
+    std::uint64_t stageAllocations[8] = {};
+    std::int64_t stageFrames[8] = {};
     for (auto _ : state) {
         if (!Racing(session.CurrentStage())) {
             state.PauseTiming();
@@ -117,9 +123,19 @@ void BM_RaceFrame(benchmark::State& state) {
         if (steady) {
             steadyAllocations += scope.count();
             ++steadyFrames;
+            if (scope.count() > 0) ++allocatingFrames;
+            stageAllocations[static_cast<int>(session.CurrentStage())] += scope.count();
+            stageFrames[static_cast<int>(session.CurrentStage())] += 1;
         }
         session.AfterFrame();
     }
+    for (int i = 0; i < 8; ++i)
+        if (stageFrames[i])
+            state.counters[std::string("allocs_") + app::RaceSession::StageName(static_cast<Stage>(i))] =
+                static_cast<double>(stageAllocations[i]) / static_cast<double>(stageFrames[i]);
+    state.counters["allocating_frames_pct"] =
+        steadyFrames ? 100.0 * static_cast<double>(allocatingFrames) / static_cast<double>(steadyFrames)
+                     : 0.0;
     state.counters["allocs_per_frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
 }
