@@ -151,7 +151,8 @@ void AutoplayBot::Poll(long frame, std::vector<engine::PointerEvent>& out) {
         if (releaseFrame < 0) Release(out); // a hold from the coasting ends here
         ui::Button* collect = result->rewardButton.get();
         math::Vector2 at;
-        if (!down && collect && collect->interactable() && result->ContentStep() == 0 &&
+        resultFrames = result->ContentStep() == 0 ? resultFrames + 1 : 0;
+        if (!down && collect && collect->interactable() && resultFrames > settings.collectDelayFrames &&
             HeadlessGame::ScreenPositionOf(collect->gameObject(), at)) {
             Tap(out, frame, at);
             ++collectTaps;

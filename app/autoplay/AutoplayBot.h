@@ -25,6 +25,8 @@ struct AutoplaySettings {
     bool shift = true;
     // Hold the screen (burn NO2) from the car's first touch of the water while NO2 lasts.
     bool holdNo2InWater = true;
+    // Frames the result stays on screen after its figures have counted up before the collect tap.
+    int collectDelayFrames = 40;
     std::uint32_t seed = 1;
 };
 
@@ -67,6 +69,8 @@ private:
     // Holding for NO2 in this coasting stage.
     bool holdingNo2 = false;
     long nextStartTapFrame = 0;
+    // Frames the counted-up result has been on screen.
+    int resultFrames = 0;
     // The pointer's angle at the last look (deg) and whether that look saw one.
     float lastAngle = 0.0f;
     bool hasLastAngle = false;
