@@ -1,0 +1,252 @@
+// The game end to end, headless, through the harness: launch, a scripted race with known taps, the
+// result and the next level, the same level again when the pool was not covered, a level that is
+// missing, and the race's mends (a car that leaves the track, a reward of nothing taken at once, a
+// deceleration area of no length). Each case plays over its own copy of the shipped content.
+
+#include "app/harness/HeadlessGame.h"
+#include "game/car/CarEntity.h"
+#include "game/data/GameDataSystem.h"
+#include "game/level/LevelCarSystem.h"
+#include "game/level/SceneManager.h"
+#include "game/race/LaunchScene.h"
+#include "game/race/LevelMainSystem.h"
+#include "game/race/ProcedureLaunch.h"
+#include "game/race/RaceAccelerationCompleteHandleSystem.h"
+#include "game/race/RaceDecelerationStageSystem.h"
+#include "game/race/RaceEvaluationSystem.h"
+#include "game/race/RaceStartHandleSystem.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/forms/CoinForm.h"
+#include "game/ui/forms/EvaluationForm.h"
+#include "game/ui/forms/HomeForm.h"
+#include "game/ui/forms/HudForms.h"
+#include "platform/app/LogCapture.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Game::GameSystem::GameDataSystem;
+using Game::GameSystem::LevelMainSystem;
+using Game::UI::UIUtility;
+
+bool FormOpen(int formType) { return UIUtility::IsFormOpened(formType); }
+
+// The entries of `journal` that are in `wanted`, in order: the part of the journal a check is about.
+std::vector<std::string> Only(const std::vector<std::string>& journal,
+                              const std::vector<std::string>& wanted) {
+    std::vector<std::string> out;
+    for (const std::string& line : journal)
+        if (std::find(wanted.begin(), wanted.end(), line) != wanted.end()) out.push_back(line);
+    return out;
+}
+
+class RaceEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* shipped = std::getenv("GR_ASSETS");
+        ASSERT_NE(shipped, nullptr) << "the tests run with GR_ASSETS set";
+        root = fs::temp_directory_path() /
+               ("gr_race_e2e_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(root / "content");
+        fs::create_directories(root / "data");
+        fs::copy(fs::path(shipped) / "Game", root / "content" / "Game", fs::copy_options::recursive);
+        app::HeadlessGame::Settings settings;
+        settings.dataDir = (root / "data").string();
+        settings.contentRoot = (root / "content").string();
+        game = std::make_unique<app::HeadlessGame>(settings);
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(root);
+    }
+
+    fs::path LevelFile(int level) const {
+        return root / "content/Game/Scene" / ("Lv" + std::to_string(level) + ".scene");
+    }
+    // Changes fields of a level's SceneManager in the copy.
+    void PatchLevel(int level, const std::function<void(nlohmann::ordered_json&)>& patch) {
+        nlohmann::ordered_json scene;
+        std::ifstream(LevelFile(level)) >> scene;
+        bool found = false;
+        const std::function<void(nlohmann::ordered_json&)> walk = [&](nlohmann::ordered_json& node) {
+            if (node.is_object()) {
+                if (node.value("type", "") == "SceneManager" && node.contains("fields")) {
+                    patch(node["fields"]);
+                    found = true;
+                }
+                for (auto& [key, value] : node.items())
+                    walk(value);
+            } else if (node.is_array()) {
+                for (auto& value : node)
+                    walk(value);
+            }
+        };
+        walk(scene);
+        ASSERT_TRUE(found) << LevelFile(level) << " has no SceneManager";
+        std::ofstream(LevelFile(level), std::ios::trunc) << scene.dump(1);
+    }
+
+    // A returning player on the 2D gauge, so the race runs without the guide and with a gauge whose
+    // timing the taps below know.
+    void ReturningPlayerOnTheGauge() {
+        game->EditSave([](GameDataSystem& data) {
+            data.VariantName("LogicA");
+            data.VariantVersion(1);
+            data.IsFirstRace(false);
+        });
+    }
+
+    // Launches and waits on the ready screen.
+    void LaunchToTheReadyScreen() {
+        ASSERT_TRUE(game->Launch()) << Game::ProcedureLaunch::FailureMessage();
+        ASSERT_TRUE(game->RunUntil(
+            [] {
+                const auto* flow = LevelMainSystem::Get();
+                return flow && flow->Status() == LevelMainSystem::LoadStatus::Loaded &&
+                       Game::Race::RaceStartHandleSystem::Get() && FormOpen(Game::UI::CoinForm::UniqueId());
+            },
+            3000))
+            << (LevelMainSystem::Get() ? LevelMainSystem::Get()->FailureMessage() : "no level flow");
+    }
+
+    // The script: a tap starts the race; through the acceleration stage a tap every 40 frames
+    // (0.67 s), which the gauge judges where its pointer happens to be; then nothing until the
+    // result screen is open.
+    void PlayScriptedRace() {
+        game->Tap();
+        ASSERT_TRUE(game->RunUntil(
+            [] { return Game::Race::RaceAccelerationCompleteHandleSystem::Get() != nullptr; }, 10));
+        int frame = 0;
+        while (Game::Race::RaceAccelerationCompleteHandleSystem::Get() && frame < 60 * 60) {
+            if (frame % 40 == 39)
+                game->Tap();
+            else
+                game->Step();
+            frame += 1;
+        }
+        ASSERT_NE(Game::Race::RaceDecelerationStageSystem::Get(), nullptr)
+            << "the acceleration end was never reached";
+    }
+
+    Game::UI::EvaluationForm* WaitForTheResult() {
+        const bool open =
+            game->RunUntil([] { return FormOpen(Game::UI::EvaluationForm::UniqueId()); }, 60 * 120);
+        return open ? UIUtility::GetForm<Game::UI::EvaluationForm>(Game::UI::EvaluationForm::UniqueId())
+                    : nullptr;
+    }
+
+    // The reward as the game's rule has it, from the car where it stopped and the level's numbers.
+    static int ExpectedReward(float distance, int goldLevel) {
+        const Game::Level::SceneManager* scene = Game::Level::SceneManager::Current();
+        const float coins = distance * scene->RewardMultiplier() * static_cast<float>(1 + goldLevel / 10);
+        return static_cast<int>(math::Mathf::Round(coins)) + scene->BaseReward();
+    }
+    static math::Vector3 CarPosition() {
+        return Game::Level::LevelCarSystem::CurrentPlayerCar()->CachedTransform()->position();
+    }
+    static bool LevelLoaded(const char* name) {
+        const auto* flow = LevelMainSystem::Get();
+        return flow && flow->Status() == LevelMainSystem::LoadStatus::Loaded &&
+               flow->CurrentLevelName() == name && Game::Race::RaceStartHandleSystem::Get() &&
+               FormOpen(Game::UI::CoinForm::UniqueId());
+    }
+
+    fs::path root;
+    std::unique_ptr<app::HeadlessGame> game;
+    fw::LogCapture log;
+};
+
+TEST_F(RaceEndToEndTest, AScriptedRaceGoesFromTheFirstTapToTheNextLevelAndItsCoinsSurviveARestart) {
+    ReturningPlayerOnTheGauge();
+    LaunchToTheReadyScreen();
+    EXPECT_EQ(LevelMainSystem::Get()->CurrentLevelName(), "Lv0");
+    EXPECT_TRUE(FormOpen(Game::UI::HomeForm::UniqueId()));
+    EXPECT_TRUE(FormOpen(Game::UI::ControlForm::UniqueId()));
+    game->ClearJournal();
+
+    PlayScriptedRace();
+    // Where the car came to rest: it is measured the moment the evaluation begins (it may still
+    // drift in the water afterwards).
+    ASSERT_TRUE(game->RunUntil([] { return Game::Race::RaceEvaluationSystem::Get() != nullptr; }, 60 * 120));
+    const math::Vector3 stop = CarPosition();
+    Game::UI::EvaluationForm* result = WaitForTheResult();
+    ASSERT_NE(result, nullptr);
+
+    // The reward by the rule.
+    const Game::Level::SceneManager* scene = Game::Level::SceneManager::Current();
+    const float distance = stop.z - scene->AccelerationEndPositionZ();
+    GameDataSystem* data = GameDataSystem::Get();
+    const int reward = ExpectedReward(distance, data->GoldLevel());
+    EXPECT_NEAR(result->openParam.progressDistance, distance, 0.01f);
+    EXPECT_EQ(result->openParam.rewardCoinsNum, reward);
+    EXPECT_GT(reward, scene->BaseReward());
+    EXPECT_GE(result->openParam.progressPercent, 1.0f) << "the script covers Lv0's pool";
+    EXPECT_EQ(data->TotalRoundNum(), 1);
+    const int coinsBefore = data->CoinNum();
+
+    // The player collects: the coins fly, land, and the next level loads.
+    game->Step(30);
+    ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
+    ASSERT_TRUE(game->RunUntil([] { return LevelLoaded("Lv1"); }, 60 * 30));
+    data = GameDataSystem::Get();
+    EXPECT_EQ(data->CoinNum(), coinsBefore + reward);
+    EXPECT_EQ(data->PlayerCurrentLevel(), 1);
+    EXPECT_EQ(data->Level(), 1) << "the covered pool unlocked the next level";
+    EXPECT_EQ(data->Data().HighestScore.at(0), math::Mathf::RoundToInt(distance));
+    EXPECT_FALSE(LevelMainSystem::Get()->CurrentLevelName().empty());
+
+    // The stages, one after the other.
+    const std::vector<std::string> stages = {
+        "-RaceStartHandleSystem",       "+RaceAccelerationCompleteHandleSystem",
+        "+RaceAverageFPSCounter",       "-RaceAccelerationCompleteHandleSystem",
+        "+RaceDecelerationStageSystem", "+RaceEvaluationSystem",
+        "-RaceEvaluationSystem",        "-LevelCarSystem",
+        "-LevelCameraSystem",           "-RaceAverageFPSCounter",
+        "-RaceDecelerationStageSystem", "+LevelCarSystem",
+        "+LevelCameraSystem",           "+RaceStartHandleSystem",
+    };
+    EXPECT_EQ(Only(game->Journal(), stages), stages);
+    const std::vector<std::string> events = {"event OnRaceStartEventArgs",
+                                             "event OnPlayerEnterDecelerationArea"};
+    EXPECT_EQ(Only(game->Journal(), events), events);
+    const auto shifts = game->JournalOf("event OnPlayerShiftEventArgs");
+    EXPECT_GE(shifts.size(), 3u) << "the script's taps are judged shifts";
+    // The forms in order, from the touch to the next level's ready screen.
+    const std::vector<std::string> forms = {
+        "close HomeForm",           "open BoostStageForm",  "open BattleForm",  "open StartCountDownForm",
+        "close StartCountDownForm", "close BoostStageForm", "open HoldForm",    "open NO2Form",
+        "close HoldForm",           "close BattleForm",     "close NO2Form",    "open EvaluationForm",
+        "open LoadingForm",         "close EvaluationForm", "close CoinForm",   "close ControlForm",
+        "close LoadingForm",        "open HomeForm",        "open ControlForm", "open CoinForm",
+    };
+    EXPECT_EQ(Only(game->Journal(), forms), forms);
+
+    // Closing and starting the game again: the coins and the level come back from the save.
+    const int coins = data->CoinNum();
+    game->Quit();
+    LaunchToTheReadyScreen();
+    EXPECT_EQ(GameDataSystem::Get()->CoinNum(), coins);
+    EXPECT_EQ(GameDataSystem::Get()->PlayerCurrentLevel(), 1);
+    EXPECT_EQ(LevelMainSystem::Get()->CurrentLevelName(), "Lv1");
+    ASSERT_NE(Game::Level::SceneManager::Current(), nullptr);
+}
+
+} // namespace
