@@ -20,6 +20,7 @@
 #include "game/ui/forms/EvaluationForm.h"
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/HudForms.h"
+#include "game/ui/forms/LoadingForm.h"
 #include "platform/app/LogCapture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -247,6 +248,143 @@ TEST_F(RaceEndToEndTest, AScriptedRaceGoesFromTheFirstTapToTheNextLevelAndItsCoi
     EXPECT_EQ(GameDataSystem::Get()->PlayerCurrentLevel(), 1);
     EXPECT_EQ(LevelMainSystem::Get()->CurrentLevelName(), "Lv1");
     ASSERT_NE(Game::Level::SceneManager::Current(), nullptr);
+}
+
+TEST_F(RaceEndToEndTest, ARaceShortOfThePoolsEndReloadsTheSameLevelInPlace) {
+    // A pool far longer than any car coasts: the race ends short of its end.
+    PatchLevel(0, [](nlohmann::ordered_json& fields) { fields["decelerationAreaLength"] = 5000.0; });
+    ReturningPlayerOnTheGauge();
+    LaunchToTheReadyScreen();
+    Game::Level::SceneManager* scene = Game::Level::SceneManager::Current();
+    game->ClearJournal();
+    PlayScriptedRace();
+    Game::UI::EvaluationForm* result = WaitForTheResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_LT(result->openParam.progressPercent, 1.0f);
+    EXPECT_FALSE(result->nextLevelEntrance->gameObject()->activeSelf());
+    const int reward = result->openParam.rewardCoinsNum;
+    EXPECT_GT(reward, 0) << "a short race still earns its coins";
+    ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
+    ASSERT_TRUE(game->RunUntil(
+        [] { return Game::Race::RaceEvaluationSystem::Get() == nullptr && LevelLoaded("Lv0"); }, 60 * 30));
+
+    GameDataSystem* data = GameDataSystem::Get();
+    EXPECT_EQ(data->PlayerCurrentLevel(), 0);
+    EXPECT_EQ(data->Level(), 0) << "nothing unlocked";
+    EXPECT_EQ(data->CoinNum(), reward);
+    // The same scene, never unloaded: no loading form, the level's own manager still current.
+    EXPECT_EQ(Game::Level::SceneManager::Current(), scene);
+    EXPECT_TRUE(game->JournalOf("open LoadingForm").empty());
+    // A new car on the start line, held there, and a new race start.
+    const math::Vector3 start = scene->StartPosition();
+    game->Step(30);
+    EXPECT_NEAR(CarPosition().z, start.z, 0.01f);
+    EXPECT_NEAR(CarPosition().x, start.x, 0.01f);
+    // The restart opens the control form before the home form (a fresh load opens home first).
+    const std::vector<std::string> forms = {"close EvaluationForm", "close CoinForm", "close ControlForm",
+                                            "open ControlForm",     "open HomeForm",  "open CoinForm"};
+    EXPECT_EQ(Only(game->Journal(), forms), forms);
+    const std::vector<std::string> stages = {"-RaceEvaluationSystem", "-LevelCarSystem",
+                                             "-LevelCameraSystem",    "+LevelCarSystem",
+                                             "+LevelCameraSystem",    "+RaceStartHandleSystem"};
+    EXPECT_EQ(Only(game->Journal(), stages), stages);
+
+    // And the level plays again.
+    game->ClearJournal();
+    PlayScriptedRace();
+    EXPECT_NE(WaitForTheResult(), nullptr);
+}
+
+TEST_F(RaceEndToEndTest, AMissingLevelShowsItsReasonWithRetryAndRetryLoadsItOnceItIsThere) {
+    ReturningPlayerOnTheGauge();
+    const fs::path level = LevelFile(0);
+    const fs::path aside = root / "Lv0.scene";
+    fs::rename(level, aside);
+    ASSERT_TRUE(game->Launch());
+    ASSERT_TRUE(game->RunUntil(
+        [] {
+            return LevelMainSystem::Get() &&
+                   LevelMainSystem::Get()->Status() == LevelMainSystem::LoadStatus::Failed;
+        },
+        600))
+        << "the load must end, not wait";
+    const std::string shown = Game::LaunchFailurePanel::ShownText();
+    EXPECT_NE(shown.find("Lv0"), std::string::npos) << shown;
+    const auto texts = log.texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.find("关卡加载失败") != std::string::npos && t.find("Lv0") != std::string::npos;
+    }));
+    EXPECT_FALSE(FormOpen(Game::UI::LoadingForm::UniqueId()))
+        << "the panel is not left under the loading screen";
+    ui::Button* retry = Game::LaunchFailurePanel::RetryButton();
+    ASSERT_NE(retry, nullptr);
+
+    // Still missing: Retry fails the same way, with the panel back.
+    ASSERT_TRUE(game->TapOn(retry->gameObject()));
+    ASSERT_TRUE(game->RunUntil(
+        [] { return LevelMainSystem::Get()->Status() == LevelMainSystem::LoadStatus::Failed; }, 600));
+    ASSERT_NE(Game::LaunchFailurePanel::RetryButton(), nullptr);
+
+    // Put back: Retry loads it, and the panel is gone.
+    fs::rename(aside, level);
+    ASSERT_TRUE(game->TapOn(Game::LaunchFailurePanel::RetryButton()->gameObject()));
+    ASSERT_TRUE(game->RunUntil([] { return LevelLoaded("Lv0"); }, 600));
+    EXPECT_TRUE(Game::LaunchFailurePanel::ShownText().empty());
+    EXPECT_EQ(Game::LaunchFailurePanel::RetryButton(), nullptr);
+    PlayScriptedRace();
+    EXPECT_NE(WaitForTheResult(), nullptr);
+}
+
+TEST_F(RaceEndToEndTest,
+       ARewardOfNothingTakenAtOnceKeepsTheBestDistanceOnTheLevelRacedAndNoAreaLengthStillCounts) {
+    // No reward at all (the click answers at once), and a deceleration area of no length, which used
+    // to make the progress NaN: no next-level button and no unlock.
+    PatchLevel(0, [](nlohmann::ordered_json& fields) {
+        fields["baseReward"] = -100000;
+        fields["decelerationAreaLength"] = 0.0;
+    });
+    ReturningPlayerOnTheGauge();
+    LaunchToTheReadyScreen();
+    PlayScriptedRace();
+    ASSERT_TRUE(game->RunUntil([] { return Game::Race::RaceEvaluationSystem::Get() != nullptr; }, 60 * 120));
+    const float distance = CarPosition().z - Game::Level::SceneManager::Current()->AccelerationEndPositionZ();
+    Game::UI::EvaluationForm* result = WaitForTheResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_LE(result->openParam.rewardCoinsNum, 0);
+    EXPECT_EQ(result->openParam.progressPercent, 1.0f);
+    EXPECT_TRUE(result->nextLevelEntrance->gameObject()->activeSelf());
+    // The tap comes before the count-ups have reached the distance.
+    ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
+    ASSERT_TRUE(game->RunUntil([] { return LevelLoaded("Lv1"); }, 60 * 30));
+    const GameDataSystem* data = GameDataSystem::Get();
+    EXPECT_EQ(data->CoinNum(), 0);
+    EXPECT_EQ(data->Level(), 1);
+    EXPECT_EQ(data->Data().HighestScore.at(0), math::Mathf::RoundToInt(distance));
+    const auto next = data->Data().HighestScore.find(1);
+    EXPECT_TRUE(next == data->Data().HighestScore.end() || next->second == 0) << "nothing stored under Lv1";
+}
+
+TEST_F(RaceEndToEndTest, ACarThatLeavesTheTrackEndsTheRaceTwentyMetresBelowTheStart) {
+    ReturningPlayerOnTheGauge();
+    LaunchToTheReadyScreen();
+    PlayScriptedRace();
+    // Off the side of the track, where nothing is below: it falls with its forward speed.
+    Game::Car::CarEntity* car = Game::Level::LevelCarSystem::CurrentPlayerCar();
+    physics::Rigidbody* body = car->Rigidbody();
+    const math::Vector3 p = body->position();
+    body->SetPosition({p.x + 500.0f, p.y + 2.0f, p.z});
+    const float startY = Game::Level::SceneManager::Current()->StartPosition().y;
+    float lowest = p.y;
+    const bool evaluated = game->RunUntil(
+        [&] {
+            lowest = std::min(lowest, CarPosition().y);
+            return Game::Race::RaceEvaluationSystem::Get() != nullptr;
+        },
+        60 * 30);
+    ASSERT_TRUE(evaluated) << "the race would hang";
+    EXPECT_LT(CarPosition().y, startY - 20.0f);
+    EXPECT_GT(CarPosition().y, startY - 25.0f) << "ended as soon as it was 20 m down";
+    EXPECT_NE(WaitForTheResult(), nullptr);
 }
 
 } // namespace
