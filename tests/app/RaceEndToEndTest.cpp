@@ -5,6 +5,9 @@
 
 #include "app/harness/HeadlessGame.h"
 #include "game/car/CarEntity.h"
+#include "game/car/components/CarNO2Accumulator.h"
+#include "game/car/components/CarPointerControl2D.h"
+#include "game/car/setting/CarSetting.h"
 #include "game/data/GameDataSystem.h"
 #include "game/level/LevelCarSystem.h"
 #include "game/level/SceneManager.h"
@@ -12,9 +15,11 @@
 #include "game/race/LevelMainSystem.h"
 #include "game/race/ProcedureLaunch.h"
 #include "game/race/RaceAccelerationCompleteHandleSystem.h"
+#include "game/race/RaceAverageFPSCounter.h"
 #include "game/race/RaceDecelerationStageSystem.h"
 #include "game/race/RaceEvaluationSystem.h"
 #include "game/race/RaceStartHandleSystem.h"
+#include "game/track/BoatMove.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/CoinForm.h"
 #include "game/ui/forms/EvaluationForm.h"
@@ -23,10 +28,14 @@
 #include "game/ui/forms/LoadingForm.h"
 #include "platform/app/LogCapture.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -385,6 +394,116 @@ TEST_F(RaceEndToEndTest, ACarThatLeavesTheTrackEndsTheRaceTwentyMetresBelowTheSt
     EXPECT_LT(CarPosition().y, startY - 20.0f);
     EXPECT_GT(CarPosition().y, startY - 25.0f) << "ended as soon as it was 20 m down";
     EXPECT_NE(WaitForTheResult(), nullptr);
+}
+
+TEST_F(RaceEndToEndTest, TheSkipButtonReloadsTheLevelWhileAcceleratingAndBrakesTheCarWhileCoasting) {
+    ReturningPlayerOnTheGauge();
+    LaunchToTheReadyScreen();
+    game->Tap();
+    auto* battle = UIUtility::GetForm<Game::UI::BattleForm>(Game::UI::BattleForm::UniqueId());
+    ASSERT_TRUE(game->RunUntil([&] {
+        battle = UIUtility::GetForm<Game::UI::BattleForm>(Game::UI::BattleForm::UniqueId());
+        return battle && UIUtility::IsFormOpened(Game::UI::BattleForm::UniqueId());
+    }));
+    ui::Button* skip = battle->restartButton.get();
+    ASSERT_TRUE(skip->gameObject()->activeSelf()) << "shown after the first race";
+    // Usable 3.5 s of game time after the race screen opened, during the acceleration stage.
+    ASSERT_TRUE(game->RunUntil([&] { return skip->interactable(); }, game->FramesFor(4.0f)));
+    ASSERT_NE(Game::Race::RaceAccelerationCompleteHandleSystem::Get(), nullptr);
+    game->ClearJournal();
+    ASSERT_TRUE(game->TapOn(skip->gameObject()));
+    ASSERT_TRUE(game->RunUntil([] { return LevelLoaded("Lv0"); }, 600));
+    EXPECT_EQ(Game::Race::RaceAccelerationCompleteHandleSystem::Get(), nullptr);
+    EXPECT_TRUE(game->JournalOf("+RaceDecelerationStageSystem").empty()) << "the skipped race never coasts";
+    EXPECT_EQ(GameDataSystem::Get()->TotalRoundNum(), 0) << "and is not counted";
+    game->Step(10);
+    EXPECT_NEAR(CarPosition().z, Game::Level::SceneManager::Current()->StartPosition().z, 0.01f);
+
+    // The next race: skipped while coasting, the car brakes to a stop and the race is evaluated.
+    PlayScriptedRace();
+    battle = UIUtility::GetForm<Game::UI::BattleForm>(Game::UI::BattleForm::UniqueId());
+    ASSERT_TRUE(battle && battle->restartButton->interactable());
+    ASSERT_TRUE(game->TapOn(battle->restartButton->gameObject()));
+    physics::Rigidbody* body = Game::Level::LevelCarSystem::CurrentPlayerCar()->Rigidbody();
+    ASSERT_TRUE(game->RunUntil([] { return Game::Race::RaceEvaluationSystem::Get() != nullptr; }, 120))
+        << "braking by 20 m/s a step stops the car within a few steps";
+    EXPECT_LE(body->velocity().z, 0.1f);
+    EXPECT_NE(WaitForTheResult(), nullptr);
+    EXPECT_EQ(GameDataSystem::Get()->TotalRoundNum(), 1);
+}
+
+TEST_F(RaceEndToEndTest, TheCoastingStageSlowsTimeForTheHoldPromptForThreeRealSeconds) {
+    ReturningPlayerOnTheGauge();
+    LaunchToTheReadyScreen();
+    PlayScriptedRace();
+    ASSERT_TRUE(game->RunUntil([] { return FormOpen(Game::UI::HoldForm::UniqueId()); }, 30));
+    game->Step();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
+    // No NO2 used: back to normal 3 real seconds after the stage began, the prompt gone with it.
+    const int frames = game->FramesFor(3.0f);
+    game->Step(frames - 10);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
+    game->Step(20);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(FormOpen(Game::UI::HoldForm::UniqueId()));
+    EXPECT_NE(WaitForTheResult(), nullptr);
+}
+
+TEST_F(RaceEndToEndTest, TheHudShowsThePlayerCarAndTheBoatsRunsBeginWithTheRace) {
+    ReturningPlayerOnTheGauge();
+    LaunchToTheReadyScreen();
+    Game::Level::SceneManager* scene = Game::Level::SceneManager::Current();
+    engine::GameObject* boatObject = scene->gameObject()->scene()->Find("Boat0");
+    ASSERT_NE(boatObject, nullptr);
+    auto* boats = boatObject->GetComponent<Game::Level::BoatMove>();
+    ASSERT_NE(boats, nullptr);
+    game->Step(120);
+    ASSERT_GT(boats->MovingTime(), 2.0f);
+
+    game->Tap();
+    ASSERT_TRUE(game->RunUntil(
+        [] {
+            return !FormOpen(Game::UI::StartCountDownForm::UniqueId()) &&
+                   FormOpen(Game::UI::BoostStageForm::UniqueId()) &&
+                   Game::Race::RaceAverageFPSCounter::Get() != nullptr;
+        },
+        game->FramesFor(5.0f)));
+    // Their runs began again at the race start (3.15 s of countdown ago), not at the load.
+    EXPECT_LT(boats->MovingTime(), 3.5f);
+
+    // The gauge follows the car's pointer, the gear read-out its shifts.
+    auto* boost = UIUtility::GetForm<Game::UI::BoostStageForm>(Game::UI::BoostStageForm::UniqueId());
+    Game::UI::DashForm* dash = boost->DashBoard();
+    ASSERT_NE(dash, nullptr);
+    Game::Car::CarEntity* car = Game::Level::LevelCarSystem::CurrentPlayerCar();
+    auto* pointer =
+        car->GetComponent<Game::Car::CarPointerControl2D>(Game::Car::CarPointerControl::UniqueId());
+    ASSERT_NE(pointer, nullptr);
+    game->Step(10);
+    EXPECT_GT(pointer->PointerAngle(), 0.0f);
+    EXPECT_NEAR(dash->pointerRoot->localEulerAngles().z, pointer->PointerAngle(), 0.01f);
+    EXPECT_TRUE(dash->gaugeRoot->activeSelf());
+    const Game::Car::Setting::CarSetting& setting = car->CarSetting();
+    EXPECT_NEAR(dash->perfectShiftArea->fillAmount(),
+                (setting.PerfectShiftAngle() + setting.PerfectShiftRange()) / 180.0f, 1e-4f);
+    // A press in the perfect window: one gear up.
+    ASSERT_TRUE(
+        game->RunUntil([&] { return pointer->CurrentShiftType() == Game::Car::ShiftType::Perfect; }, 600));
+    game->Tap();
+    game->Step(2);
+    EXPECT_EQ(dash->gearsShow->text(), "2/6 GEAR");
+    EXPECT_EQ(game->JournalOf("event OnPlayerShiftEventArgs").back(), "event OnPlayerShiftEventArgs Perfect");
+
+    // The NO2 bar opens on the car's store.
+    ASSERT_TRUE(
+        game->RunUntil([] { return FormOpen(Game::UI::NO2Form::UniqueId()); }, game->FramesFor(30.0f)));
+    auto* store = car->GetComponent<Game::Car::CarNO2Accumulator>(Game::Car::CarNO2Accumulator::UniqueId());
+    ASSERT_NE(store, nullptr);
+    EXPECT_GT(store->NO2AmountPercent(), 0.0f) << "the shift refilled it";
+    auto* no2Form = UIUtility::GetForm<Game::UI::NO2Form>(Game::UI::NO2Form::UniqueId());
+    auto* bar = no2Form->gameObject()->GetComponentInChildren<Game::UI::NO2Element>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->no2AmountShow->fillAmount(), store->NO2AmountPercent(), 1e-4f);
 }
 
 } // namespace
