@@ -19,6 +19,7 @@
 #include "game/race/RaceDecelerationStageSystem.h"
 #include "game/race/RaceEvaluationSystem.h"
 #include "game/race/RaceStartHandleSystem.h"
+#include "game/race/TutorialGuideSystem.h"
 #include "game/track/BoatMove.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/CoinForm.h"
@@ -188,6 +189,9 @@ TEST_F(RaceEndToEndTest, AScriptedRaceGoesFromTheFirstTapToTheNextLevelAndItsCoi
     ReturningPlayerOnTheGauge();
     LaunchToTheReadyScreen();
     EXPECT_EQ(LevelMainSystem::Get()->CurrentLevelName(), "Lv0");
+    // The load took simulated time (the loading form's opening, the scene, the car, the rig, the
+    // panorama tour of a level never scored) and was reported as such.
+    EXPECT_GT(LevelMainSystem::Get()->LastLoadingMilliseconds(), 0);
     EXPECT_TRUE(FormOpen(Game::UI::HomeForm::UniqueId()));
     EXPECT_TRUE(FormOpen(Game::UI::ControlForm::UniqueId()));
     game->ClearJournal();
@@ -504,6 +508,51 @@ TEST_F(RaceEndToEndTest, TheHudShowsThePlayerCarAndTheBoatsRunsBeginWithTheRace)
     auto* bar = no2Form->gameObject()->GetComponentInChildren<Game::UI::NO2Element>();
     ASSERT_NE(bar, nullptr);
     EXPECT_NEAR(bar->no2AmountShow->fillAmount(), store->NO2AmountPercent(), 1e-4f);
+}
+
+TEST_F(RaceEndToEndTest, AFirstRaceFromAFreshSaveIsGuidedAndFinishes) {
+    // A new player, only pinned to the 2D gauge.
+    game->EditSave([](GameDataSystem& data) {
+        data.VariantName("LogicA");
+        data.VariantVersion(1);
+    });
+    ASSERT_TRUE(GameDataSystem::Get() == nullptr);
+    LaunchToTheReadyScreen();
+    ASSERT_TRUE(GameDataSystem::Get()->IsFirstRace());
+    ASSERT_NE(Game::Race::TutorialGuideSystem::Get(), nullptr);
+    EXPECT_TRUE(FormOpen(Game::UI::GuideForm::UniqueId()));
+    game->ClearJournal();
+    game->Tap();
+    // The guide freezes the race when the pointer first reaches the perfect window.
+    ASSERT_TRUE(game->RunUntil([] { return engine::Time::timeScale() == 0.0f; }, game->FramesFor(10.0f)));
+    Game::Car::CarEntity* car = Game::Level::LevelCarSystem::CurrentPlayerCar();
+    auto* pointer =
+        car->GetComponent<Game::Car::CarPointerControl2D>(Game::Car::CarPointerControl::UniqueId());
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->CurrentShiftType(), Game::Car::ShiftType::Perfect);
+    const float frozenAt = pointer->PointerAngle();
+    game->Step(60);
+    EXPECT_EQ(pointer->PointerAngle(), frozenAt) << "frozen until the player shifts";
+    // The shift resumes the race; its NO2 refill ends the guide and the first-race state.
+    game->Tap();
+    ASSERT_TRUE(game->RunUntil([] { return Game::Race::TutorialGuideSystem::Get() == nullptr; }, 30));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(GameDataSystem::Get()->IsFirstRace());
+    EXPECT_EQ(game->JournalOf("event OnPlayerShiftEventArgs").front(),
+              "event OnPlayerShiftEventArgs Perfect");
+    // The rest of the race as usual, to the result and the next level.
+    int frame = 0;
+    while (Game::Race::RaceAccelerationCompleteHandleSystem::Get() && frame < 60 * 60) {
+        if (++frame % 40 == 0)
+            game->Tap();
+        else
+            game->Step();
+    }
+    Game::UI::EvaluationForm* result = WaitForTheResult();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
+    ASSERT_TRUE(game->RunUntil([] { return LevelLoaded("Lv1"); }, 60 * 30));
+    EXPECT_EQ(Game::Race::TutorialGuideSystem::Get(), nullptr) << "no guide on the second level";
 }
 
 } // namespace
