@@ -2,6 +2,7 @@
 
 #include "game/car/setting/CarWaterAreaSetting.h"
 #include "game/track/BoatMove.h"
+#include "game/track/LevelSceneCheck.h"
 #include "game/track/RaceEndIndicator.h"
 #include "game/track/WaterArea.h"
 #include "platform/asset/TypeRegistry.h"
@@ -14,6 +15,7 @@ void RegisterTrackAssetTypes() {
     TypeRegistry::RegisterComponent<WaterArea>("WaterArea");
     TypeRegistry::RegisterComponent<BoatMove>("BoatMove");
     TypeRegistry::RegisterComponent<RaceEndIndicator>("RaceEndIndicator");
+    RegisterLevelSceneCheck();
 }
 
 } // namespace Game::Level
