@@ -113,9 +113,14 @@ class Pieces:
                             blend=ALPHA, properties=[{"name": "_Glossiness", "value": [0.85, 0, 0, 0]}])
         self.lagoon = material("Lagoon", shader="Lit", color=[0.16, 0.7, 0.68, 0.62], renderQueue=TRANSPARENT,
                                blend=ALPHA, properties=[{"name": "_Glossiness", "value": [0.9, 0, 0, 0]}])
+        self.cloud_sea = material("CloudSea", shader="Lit", color=[0.97, 0.98, 1.0],
+                                  properties=[{"name": "_Glossiness", "value": [0.05, 0, 0, 0]}])
         self.t = {}
         self._track()
         self._scenery()
+        self._sky_platform()
+        for length, height in KICKER.values():
+            self.kicker(length, height)
 
     def mesh_prefab(self, folder, name, mesh, **extra):
         path = gltf(folder, name, mesh)
@@ -147,8 +152,33 @@ class Pieces:
                 {"type": "MeshFilter", "fields": {"mesh": arrow}},
                 {"type": "MeshRenderer", "fields": {"materials": [self.fade], "shadowCastingMode": 0}}]},
             {"name": "Text", "position": [0, 4.4, 0], "rotation": [0, 180, 0], "components": [
-                {"type": "TextMesh", "fields": {"text": "FINISH", "fontSize": 96, "characterSize": 0.06,
-                                                "anchor": 4, "alignment": 1, "color": [1, 1, 1, 1]}}]}]})
+                {"type": "TextMesh", "fields": {"text": "FINISH", "fontSize": 96, "characterSize": 1.6,
+                                                "anchor": 4, "alignment": 1, "color": [0.98, 0.36, 0.14, 1]}}]}]})
+
+    def kicker(self, length, height):
+        """The take-off ramp at the end of the road (its lip at z 0), solid on the road's layer."""
+        key = "Kicker%d" % int(round(length * 10 + height))
+        if key not in self.t:
+            a = math.atan2(height, length)
+            slant = math.hypot(length, height)
+            c = (0, height * 0.5 - 0.5 * math.cos(a), -length * 0.5 + 0.5 * math.sin(a))
+            path = gltf("Track", key, meshes.kicker(length, height))
+            self.t[key] = prefab("Track", key, dict(drawn(path, self.vertex), layer=ROAD_LAYER, children=[
+                {"name": "Face", "layer": ROAD_LAYER, "position": r(c), "rotation": r([-math.degrees(a), 0, 0]),
+                 "components": [box_collider([meshes.ROAD_WIDTH, 1, slant])]}]))
+        return self.t[key]
+
+    def _sky_platform(self):
+        # A floating platform of the air levels: a grass slab (top at y 0, from z 0 along +z) over a
+        # rocky underside; each level scales both to the platform's width and length.
+        cube = GAME + "Render/Meshes/Level/Bank.mesh"
+        rock = gltf("Scenery", "IslandRock", meshes.island_rock())
+        self.t["SkyPlatform"] = prefab("Scenery", "SkyPlatform", {"children": [
+            dict(drawn(cube, self.grounds["Grass"]), name="Slab", layer=ROAD_LAYER, position=[0, -0.6, 0.5],
+                 scale=[14, 1.2, 1], components=[{"type": "MeshFilter", "fields": {"mesh": cube}},
+                                                 {"type": "MeshRenderer", "fields": {"materials": [self.grounds["Grass"]]}},
+                                                 box_collider([1, 1, 1])]),
+            dict(drawn(rock, self.vertex), name="Underside", position=[0, -1.2, 0.5], scale=[14, 10, 1])]})
 
     def _scenery(self):
         self.mesh_prefab("Scenery", "Palm", meshes.palm(3))
@@ -196,10 +226,26 @@ class Pieces:
 # ---- one level --------------------------------------------------------------------------------
 
 PALETTES = {
+    # teal and sand
     "Water": dict(sky_top=[0.16, 0.46, 0.86], horizon=[0.78, 0.9, 0.96], bottom=[0.5, 0.72, 0.74],
                   ambient=[0.42, 0.5, 0.6], fog=[0.78, 0.9, 0.96], sun=[1.0, 0.93, 0.8], sun_rot=[46, -32, 0],
-                  ground="Sand", bank="Sand"),
+                  ground="Sand"),
+    # rock and snow
+    "Snow": dict(sky_top=[0.24, 0.42, 0.74], horizon=[0.86, 0.9, 0.96], bottom=[0.8, 0.84, 0.9],
+                 ambient=[0.5, 0.55, 0.66], fog=[0.86, 0.9, 0.96], sun=[1.0, 0.97, 0.92], sun_rot=[38, -40, 0],
+                 ground="Snow"),
+    # canyon orange
+    "Canyon": dict(sky_top=[0.3, 0.5, 0.82], horizon=[0.98, 0.82, 0.62], bottom=[0.8, 0.5, 0.32],
+                   ambient=[0.52, 0.44, 0.42], fog=[0.96, 0.8, 0.62], sun=[1.0, 0.86, 0.66], sun_rot=[30, -50, 0],
+                   ground="Canyon"),
+    # sky blue with floating platforms
+    "Air": dict(sky_top=[0.2, 0.5, 0.95], horizon=[0.82, 0.92, 1.0], bottom=[0.94, 0.97, 1.0],
+                ambient=[0.5, 0.58, 0.7], fog=[0.85, 0.93, 1.0], sun=[1.0, 0.95, 0.85], sun_rot=[50, -30, 0],
+                ground="Grass"),
 }
+
+# How high the take-off ramp at the end of the road rises, and over how many metres.
+KICKER = {"Slope": (14.0, 2.2), "Air": (16.0, 4.2)}
 
 
 class LevelBuilder:
@@ -212,9 +258,9 @@ class LevelBuilder:
         self.elements = []
         self.type = d["type"]
         self.accel_end = float(d["accelerationEnd"])
-        self.length = float(d["length"])
+        self.length = float(d.get("length", 0.0))  # air levels: from their platforms
         self.race_end = self.accel_end + self.length
-        self.pal = PALETTES[self.type]
+        self.pal = PALETTES[d.get("palette", self.type)]
 
     def add(self, obj, element=False):
         self.objects.append(obj)
@@ -225,8 +271,7 @@ class LevelBuilder:
     def build(self):
         self.lighting()
         self.road()
-        if self.type == "Water":
-            self.water()
+        {"Water": self.water, "Slope": self.slope, "Air": self.air}[self.type]()
         self.race_end_sign()
         self.scenery()
         manager = {"name": "Level", "components": [{"type": "SceneManager", "fields": {
@@ -260,6 +305,9 @@ class LevelBuilder:
             place(self.p.t["RoadTile"], "Tile%d" % i, [0, 0, end - meshes.TILE * (i + 1)]) for i in range(tiles)]})
         self.add(place(self.p.t["StartLine"], "StartLine", [0, 0.002, 0]))
         self.add(place(self.p.t["AccelerationEndGate"], "AccelerationEndGate", [0, 0, self.accel_end - 1.0]))
+        if self.type in KICKER:
+            # The take-off: the car leaves the road from its top, where the acceleration ends.
+            self.add(place(self.p.kicker(*KICKER[self.type]), "TakeOff", [0, 0, self.accel_end]))
         # Banks of the track's ground along the road.
         bank_len = length + 2
         for side in (-1, 1):
@@ -267,7 +315,8 @@ class LevelBuilder:
             self.add(place(self.p.t["Bank"], "RoadBank%s" % ("Left" if side < 0 else "Right"),
                            [x, -0.02, start - 1],
                            overrides={"Block": {"scale": r([30, 2, bank_len]),
-                                                "position": r([side * 15, -1, bank_len * 0.5])}}))
+                                                "position": r([side * 15, -1, bank_len * 0.5]),
+                                                "components": {"MeshRenderer": {"materials": [self.ground()]}}}}))
 
     def water(self):
         poolZ = self.accel_end
@@ -324,8 +373,112 @@ class LevelBuilder:
                  "components": [box_collider([w, 1, 40])]}]))
         return place(self.p.t[key], name, [0, 0, z])
 
+    # -- slope levels --
+    def slope(self):
+        tpl = json.load(open(os.path.join(ROOT, "Entity", "Track", "Slope.prefab")))["root"]
+        parts = {c["name"]: c for c in tpl["children"]}
+        angle = parts["Descent"]["rotation"][0]  # degrees, nose down
+        run_y, run_z = parts["RunOut"]["position"][1], parts["RunOut"]["position"][2]
+        run_len = [c for c in parts["RunOut"]["components"] if c["type"] == "BoxCollider"][0]["fields"]["size"][2]
+        end_y = [c for c in tpl["components"] if c["type"] == "Slope"][0]["fields"]["slopeEndY"]
+        self.slope_y = -2.0  # m, the descent's top below the road: the car flies off the ramp onto it
+        self.slope_z = self.accel_end + 6.0
+        self.slope_angle, self.slope_run = angle, (run_y, run_z, run_len)
+        self.add(place(GAME + "Entity/Track/Slope.prefab", "Slope", [0, self.slope_y, self.slope_z], overrides={
+            "": {"components": {"Slope": {"slopeEndY": r(self.slope_y + end_y)}}}}), element=True)
+        self.race_end_y = self.surface(self.race_end)[0]
+        self.length = math.sqrt(self.race_end_y ** 2 + (self.race_end - self.accel_end) ** 2)
+        # Snow fields or canyon floor on both sides of the descent, then the valley floor.
+        for side in (-1, 1):
+            self.add(place(self.p.t["Ground"], "Hillside%s" % ("Left" if side < 0 else "Right"),
+                           [side * 46, self.slope_y - 0.4, self.slope_z + run_z * 0.5 + 2], [angle, 0, 0],
+                           scale=r([80, 1, run_z / math.cos(math.radians(angle)) + 8]),
+                           overrides={"": {"components": {"MeshRenderer": {"materials": [self.ground()]}}}}))
+        self.add(place(self.p.t["Ground"], "Valley", [0, self.slope_y + run_y - 0.05, self.slope_z + run_z + 300],
+                       scale=[400, 1, 600], overrides={"": {"components": {"MeshRenderer": {"materials": [self.ground()]}}}}))
+        for i, dz in enumerate(self.d.get("jumps", [])):
+            y, pitch = self.surface(self.slope_z + dz)
+            self.add(place(GAME + "Entity/Track/JumpPlatform.prefab", "JumpPlatform%d" % i,
+                           [0, y, self.slope_z + dz], [pitch, 0, 0]))
+        self.pads()
+        self.obstacles()
+
+    def surface(self, z):
+        """(height, pitch in degrees) of the slope's top at world z."""
+        dz = z - self.slope_z
+        run_y, run_z, _ = self.slope_run
+        if dz <= run_z:
+            return self.slope_y - math.tan(math.radians(self.slope_angle)) * max(dz, 0.0), self.slope_angle
+        return self.slope_y + run_y, 0.0
+
+    def ground(self):
+        return self.p.grounds[self.pal["ground"]]
+
+    def pads(self):
+        """Velocity setters and trampolines at (x, z past the deceleration area's start) on the surface."""
+        for i, (x, dz) in enumerate(self.d.get("boosts", [])):
+            y, pitch = self.surface_at(self.accel_end + dz)
+            self.add(place(GAME + "Entity/Track/VelocitySetter.prefab", "VelocitySetter%d" % i,
+                           [x, y, self.accel_end + dz], [pitch, 0, 0]))
+        for i, (x, dz) in enumerate(self.d.get("trampolines", [])):
+            y, pitch = self.surface_at(self.accel_end + dz)
+            self.add(place(GAME + "Entity/Track/Trampoline.prefab", "Trampoline%d" % i,
+                           [x, y, self.accel_end + dz], [pitch, 0, 0]), element=True)
+
+    def obstacles(self):
+        """Clusters of crates, barrels and cones the car crashes into: (kind, x, z past the area's start)."""
+        for i, (kind, x, dz) in enumerate(self.d.get("obstacles", [])):
+            z = self.accel_end + dz
+            y, pitch = self.surface_at(z)
+            if kind == "Stack":  # three crates, two below and one on top
+                for j, (ox, oy) in enumerate(((-0.65, 0.62), (0.65, 0.62), (0.0, 1.86))):
+                    self.add(place(self.p.t["Crate"], "Crate%d_%d" % (i, j), [x + ox, y + oy, z], [pitch, 0, 0]))
+            elif kind == "Barrels":  # a row of four
+                for j in range(4):
+                    self.add(place(self.p.t["Barrel"], "Barrel%d_%d" % (i, j), [x + (j - 1.5) * 0.9, y + 0.6, z],
+                                   [pitch, 0, 0]))
+            elif kind == "Cones":  # a chicane of cones across the lane
+                for j in range(5):
+                    self.add(place(self.p.t["Cone"], "Cone%d_%d" % (i, j), [x + (j - 2) * 1.4, y + 0.45, z + (j % 2) * 2],
+                                   [pitch, 0, 0]))
+            else:
+                raise SystemExit("level %d: unknown obstacle kind %r" % (self.n, kind))
+
+    def surface_at(self, z):
+        return self.surface(z) if self.type == "Slope" else self.platform_surface(z)
+
+    # -- air levels --
+    def air(self):
+        """Floating platforms after the take-off: (gap before it, length, height of its top) each;
+        the race ends at the end of the last one."""
+        z = self.accel_end
+        self.platforms = []
+        for i, (gap, length, top) in enumerate(self.d["platforms"]):
+            z += gap
+            w = 14.0
+            self.add(place(self.p.t["SkyPlatform"], "Platform%d" % i, [0, top, z], overrides={
+                "Slab": {"scale": r([w, 1.2, length]), "position": r([0, -0.6, length * 0.5])},
+                "Underside": {"scale": r([w * 0.8, min(length, 24) * 0.6, length * 0.8]),
+                              "position": r([0, -1.2, length * 0.5])}}))
+            self.platforms.append((z, z + length, top))
+            z += length
+        self.race_end = z
+        self.race_end_y = self.platforms[-1][2]
+        self.length = self.race_end - self.accel_end
+        self.add(place(self.p.t["Sea"], "CloudSea", [0, -70, self.race_end * 0.5], scale=[1200, 1, self.race_end + 900],
+                       overrides={"": {"components": {"MeshRenderer": {"materials": [self.p.cloud_sea]}}}}))
+        self.pads()
+        self.obstacles()
+
+    def platform_surface(self, z):
+        for z0, z1, top in self.platforms:
+            if z0 <= z <= z1:
+                return top, 0.0
+        raise SystemExit("level %d: z %.1f is on no platform" % (self.n, z))
+
     def race_end_sign(self):
-        self.add(place(self.p.t["RaceEnd"], "RaceEnd", [0, 0, self.race_end]), element=True)
+        y = getattr(self, "race_end_y", 0.0)
+        self.add(place(self.p.t["RaceEnd"], "RaceEnd", [0, y, self.race_end]), element=True)
 
     def scenery(self):
         rng = self.rng
@@ -361,6 +514,42 @@ class LevelBuilder:
                                [rng.choice((-1, 1)) * rng.uniform(30, 70), POOL_SURFACE_Y - 0.3,
                                 self.accel_end + rng.uniform(-60, self.length + 80)],
                                [0, rng.uniform(0, 360), 0], scale=r([rng.uniform(1.5, 3)] * 3)))
+        elif self.type == "Slope":
+            canyon = self.pal["ground"] == "Canyon"
+            kinds = ["CanyonRock", "CanyonRock", "Mesa"] if canyon else ["SnowPine", "SnowPine", "Pine", "Rock"]
+            # Beside the road, then down both hillsides.
+            z, i = -30.0, 0
+            end = self.race_end + 40
+            while z < end:
+                for side in (-1, 1):
+                    if rng.random() < 0.7:
+                        near = z < self.slope_z
+                        x = side * rng.uniform(9, 16 if near else 40)
+                        kind = kinds[rng.randrange(len(kinds))]
+                        if kind == "Mesa":
+                            x = side * rng.uniform(40, 80)
+                        y = 0.0 if near else self.surface(z)[0] - 0.4 - abs(x) * 0.0
+                        self.add(place(self.p.t[kind], "%s%d" % (kind, i), [x, y, z], [0, rng.uniform(0, 360), 0]))
+                        i += 1
+                z += rng.uniform(8, 14)
+        else:
+            for j in range(14):  # clouds and distant islands around the platforms
+                z = self.accel_end + rng.uniform(-120, self.length + 150)
+                x = rng.choice((-1, 1)) * rng.uniform(25, 90)
+                self.add(place(self.p.t["Cloud"], "Cloud%d" % j, [x, rng.uniform(-40, 25), z], [0, rng.uniform(0, 360), 0],
+                               scale=r([rng.uniform(1.5, 3.5)] * 3)))
+            for j in range(8):
+                z = self.accel_end + rng.uniform(-40, self.length + 120)
+                x = rng.choice((-1, 1)) * rng.uniform(30, 80)
+                self.add(place(self.p.t["Island"], "FarIsland%d" % j, [x, rng.uniform(-25, 10), z],
+                               [0, rng.uniform(0, 360), 0], scale=r([rng.uniform(1, 2.2)] * 3)))
+            for i, (z0, z1, top) in enumerate(self.platforms):  # a tree or a rock at the platform's edges
+                for j in range(3):
+                    side = rng.choice((-1, 1))
+                    kind = rng.choice(("Pine", "Rock"))
+                    self.add(place(self.p.t[kind], "Platform%d%s%d" % (i, kind, j),
+                                   [side * rng.uniform(5.2, 6.4), top, rng.uniform(z0 + 2, z1 - 2)],
+                                   [0, rng.uniform(0, 360), 0], scale=r([0.7] * 3)))
 
 
 def main():
@@ -368,6 +557,11 @@ def main():
     for number, key in enumerate(levels.ORDER):
         scene = LevelBuilder(pieces, number, levels.LEVELS[key]).build()
         write("Scene/Lv%d.scene" % number, dump(scene))
+    # Levels beyond the order are gone (the validator refuses a scene the count leaves out).
+    stale = len(levels.ORDER)
+    while os.path.exists(os.path.join(ROOT, "Scene", "Lv%d.scene" % stale)):
+        os.remove(os.path.join(ROOT, "Scene", "Lv%d.scene" % stale))
+        stale += 1
     setting_path = os.path.join(ROOT, "Setting", "GameSetting.asset")
     with open(setting_path) as f:
         setting = json.load(f)

@@ -349,3 +349,15 @@ def arrow_plate():
     m.quad_facing((-0.35, 0.9, 0.0), (0.35, 0.9, 0.0), (0.35, 2.0, 0.0), (-0.35, 2.0, 0.0), white, (0, 0, 1))
     m.facing((-0.9, 0.9, 0.0), (0.9, 0.9, 0.0), (0.0, 0.0, 0.0), white, (0, 0, 1))
     return m
+
+
+def island_rock():
+    """The rocky underside of a floating platform: an upside-down cone, its top face 1 x 1 at y 0
+    (x -0.5..0.5, z -0.5..0.5), its tip 1 below; the level scales it to the platform."""
+    m = Mesh()
+    sides = 8
+    r = random.Random(12)
+    jit = [r.uniform(0.85, 1.1) for _ in range(sides)]
+    frustum(m, 0.0, 0.0, -1.0, 0.0, 0.08, 0.62, sides, ROCK_DARK, GRASS_DARK, jitter=jit)
+    frustum(m, 0.0, 0.0, -1.3, -1.0, 0.001, 0.08, sides, ROCK_DARK, bottom=False)
+    return m
