@@ -2,7 +2,8 @@
 
 namespace Game::Level {
 
-// Registers the track's component and setting type names (water areas, boats, the water tuning)
+// Registers the track's component and setting type names (water areas, boats, the water tuning,
+// slopes, jump platforms, velocity setters, trampolines and the level tool's placement notes)
 // with the asset type registry.
 void RegisterTrackAssetTypes();
 
