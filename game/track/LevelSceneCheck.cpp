@@ -1,6 +1,7 @@
 #include "game/track/LevelSceneCheck.h"
 
 #include "game/level/SceneManager.h"
+#include "game/track/Slope.h"
 #include "game/track/WaterArea.h"
 #include "platform/asset/AssetChecks.h"
 #include "platform/asset/SceneAsset.h"
@@ -88,6 +89,17 @@ void CheckContents(const engine::Scene& scene, const SceneManager& m, const std:
     } else if (!waters.empty()) {
         faults.push_back(where + type + " holds a WaterArea (" + waters.front()->gameObject()->name() +
                          "), which only a Water level may");
+    }
+    const auto slopes = AllOf<Slope>(scene);
+    if (m.LevelType() == LevelType::Slope) {
+        if (slopes.size() != 1)
+            faults.push_back(where + type + " needs one Slope, the scene has " +
+                             std::to_string(slopes.size()));
+        else if (!slopes.front()->SlopeSetting())
+            faults.push_back(slopes.front()->gameObject()->name() + " (Slope): slopeSetting: none is set");
+    } else if (!slopes.empty()) {
+        faults.push_back(where + type + " holds a Slope (" + slopes.front()->gameObject()->name() +
+                         "), which only a Slope level may");
     }
     // Every element of the scene hears the level's notifications only through the manager's list.
     for (SceneElement* element : AllOf<SceneElement>(scene)) {

@@ -14,8 +14,8 @@ namespace Game::Level {
 // one SceneManager whose fields make sense (the acceleration end ahead of the start, the race end
 // ahead of the acceleration end, a deceleration area longer than 0, rewards that are not negative),
 // contents that match its level type (a Water level has its one WaterArea ending beyond the
-// acceleration end; Slope and Air levels have none), and every scene element of the scene in the
-// manager's list (an element left out never hears the race start or the restart).
+// acceleration end, a Slope level its one Slope with its tuning, an Air level neither), and every scene
+// element of the scene in the manager's list (an element left out never hears the race start or the restart).
 // One message per fault, "Object (Type): field: what is wrong", or none.
 std::vector<std::string> CheckLevelScene(const engine::Scene& scene);
 

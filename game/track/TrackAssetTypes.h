@@ -3,7 +3,8 @@
 namespace Game::Level {
 
 // Registers the track's component and setting type names (water areas, boats, the water tuning,
-// the race-end sign) with the asset type registry, and the level scenes' rules with the validator.
+// slopes, jump platforms, velocity setters, trampolines, the level tool's placement notes, the
+// race-end sign) with the asset type registry, and the level scenes' rules with the validator.
 void RegisterTrackAssetTypes();
 
 } // namespace Game::Level

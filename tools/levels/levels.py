@@ -20,7 +20,7 @@ Air:
                      the race ends at the far end of the last one
 """
 
-ORDER = ["harbour", "lagoon", "reef", "bay"]
+ORDER = ["harbour", "lagoon", "alps", "skyhop", "reef", "canyon", "cloudline", "bay", "glacier", "stratos"]
 
 LEVELS = {
     # The first race: a short pool that a new player's car covers with any shifting.

@@ -289,7 +289,8 @@ class LevelBuilder:
         p = self.pal
         self.add({"name": "Lighting", "components": [{"type": "SceneLighting", "fields": {
             "ambientLight": p["ambient"], "fog": True, "fogColor": p["fog"], "fogStartDistance": 60,
-            "fogEndDistance": 320, "skyTopColor": p["sky_top"], "skyHorizonColor": p["horizon"],
+            "fogEndDistance": {"Water": 320, "Slope": 460, "Air": 400}[self.type],
+            "skyTopColor": p["sky_top"], "skyHorizonColor": p["horizon"],
             "skyBottomColor": p["bottom"], "sun": "Sun"}}]})
         self.add({"name": "Sun", "rotation": p["sun_rot"], "components": [{"type": "Light", "fields": {
             "color": p["sun"], "intensity": 1.15, "shadows": 2, "shadowStrength": 0.7}}]})

@@ -3,6 +3,7 @@
 #include "game/level/SceneManager.h"
 #include "game/track/LevelSceneCheck.h"
 #include "game/track/RaceEndIndicator.h"
+#include "game/track/Slope.h"
 #include "game/track/WaterArea.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/SceneAsset.h"
@@ -42,7 +43,7 @@ protected:
     }
     static bool Hits(const Vector3& from, int mask, float& y) {
         physics::RaycastHit hit;
-        const bool found = physics::Physics::Raycast(from, Vector3::down, hit, 40.0f, mask,
+        const bool found = physics::Physics::Raycast(from, Vector3::down, hit, 300.0f, mask,
                                                      physics::QueryTriggerInteraction::Collide);
         y = hit.point.y;
         return found;
@@ -74,10 +75,22 @@ TEST_F(LevelScenesTest, EveryCountedLevelLoadsWithOneSaneManagerOnARoadIntoItsAr
         }
         const Vector3 start = m->StartPosition();
         float y = 0.0f;
+        // Flat up to the last 20 m, where slope and air levels raise their take-off ramp.
         for (float z = start.z - 20.0f; z < m->AccelerationEndPositionZ() - 0.5f; z += 5.0f) {
-            ASSERT_TRUE(Hits({0.0f, start.y + 2.0f, z}, kRoadMask, y)) << "no road at z " << z;
-            EXPECT_NEAR(y, start.y - 0.55f, 0.05f) << "the road's top at z " << z;
+            ASSERT_TRUE(Hits({0.0f, start.y + 6.0f, z}, kRoadMask, y)) << "no road at z " << z;
+            if (z < m->AccelerationEndPositionZ() - 20.0f)
+                EXPECT_NEAR(y, start.y - 0.55f, 0.05f) << "at z " << z;
         }
+        if (m->LevelType() == LevelType::Slope) {
+            ASSERT_NE(Game::Level::Slope::Current(), nullptr);
+            // One surface from the landing down to the race end.
+            for (float z = m->AccelerationEndPositionZ() + 30.0f; z < m->RaceEndPositionZ() + 20.0f;
+                 z += 5.0f)
+                ASSERT_TRUE(Hits({0.0f, 100.0f, z}, kRoadMask, y)) << "no slope at z " << z;
+        }
+        // Slope and air levels end on something to stop on (water levels in their pool).
+        if (m->LevelType() != LevelType::Water)
+            EXPECT_TRUE(Hits({0.0f, 100.0f, m->RaceEndPositionZ() - 1.0f}, kRoadMask, y));
         if (m->LevelType() == LevelType::Water) {
             auto* water = Game::Level::WaterArea::Current();
             ASSERT_NE(water, nullptr);
@@ -144,6 +157,20 @@ TEST_F(LevelScenesTest, ABrokenLevelIsRefusedWithWhatIsWrong) {
          "Pool (WaterArea): waterAreaEndZ: 90 is not ahead of accelerationEndPositionZ 100"},
         {"a slope level with water", manager(good + R"(, "levelType": 1)", R"(["Pool"])") + "," + water,
          "levelType Slope holds a WaterArea (Pool)"},
+        {"a sound slope level",
+         manager(good + R"(, "levelType": 1)", R"(["Hill"])") + "," +
+             R"({"name": "Hill", "components": [{"type": "Slope", "fields": {"slopeSetting": "Assets/Game/Setting/Track/SlopeSetting.asset"}}]})",
+         ""},
+        {"a slope level without a slope", manager(good + R"(, "levelType": 1)"),
+         "levelType Slope needs one Slope, the scene has 0"},
+        {"a slope without its tuning",
+         manager(good + R"(, "levelType": 1)", R"(["Hill"])") + "," +
+             R"({"name": "Hill", "components": [{"type": "Slope"}]})",
+         "Hill (Slope): slopeSetting: none is set"},
+        {"an air level with a slope",
+         manager(good + R"(, "levelType": 2)", R"(["Hill"])") + "," +
+             R"({"name": "Hill", "components": [{"type": "Slope"}]})",
+         "levelType Air holds a Slope (Hill)"},
         {"an element left out", manager(good) + "," + water,
          "sceneElements: the scene element on \"Pool\" is not listed"},
     };
