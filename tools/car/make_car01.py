@@ -451,6 +451,14 @@ def main():
 WHEELS = [("WheelFL", (-WHEEL_X, WHEEL_Z)), ("WheelFR", (WHEEL_X, WHEEL_Z)),
           ("WheelRL", (-WHEEL_X, -WHEEL_Z)), ("WheelRR", (WHEEL_X, -WHEEL_Z))]
 CAR_LAYER = 6
+CAMERA_PATHS = [
+    ("FollowCameraPath", [(0, 2.0, -5.5), (0, 2.5, -7.0), (0, 3.1, -9.0)]),
+    ("BoostCameraPath", [(1.3, 1.1, -4.2), (1.9, 1.4, -6.2)]),
+    ("SlowDownCameraPath", [(5.5, 1.8, 3.5), (4.5, 3.0, -4.0), (0, 3.4, -9.0)]),
+    ("AirSlowDownCameraPath", [(8.0, 1.2, 1.0), (5.0, 3.5, -6.0), (0, 4.0, -10.0)]),
+    ("SlopeDownCameraPath", [(5.0, 3.5, 4.0), (2.5, 4.0, -5.0), (0, 4.5, -9.0)]),
+    ("EvaluationCameraPath", [(-5.5, 2.6, 6.5), (-4.2, 1.7, 4.6)]),
+]
 ROAD_MASK = 1 << 7  # the road's layer
 
 
@@ -490,6 +498,14 @@ def write_prefab(path, placed):
               ("FrontBuoyancyForcePoint", (0, 0.0, 1.4)), ("RearBuoyancyForcePoint", (0, 0.0, -1.4))]
     for n, p in points:
         children.append({"name": n, "layer": CAR_LAYER, "position": r3(p)})
+    # The level camera's rails, m from the car's origin along the world axes (the car resets their
+    # rotation every frame, so +Z is always down the track). The follow and boost shots slide from
+    # the first waypoint to the last as the car gains speed; the slow-down shots fly from the last
+    # back to the first; the evaluation shot stands on its rail's second waypoint.
+    for n, waypoints in CAMERA_PATHS:
+        children.append({"name": n, "layer": CAR_LAYER, "components": [{"type": "SmoothPath", "fields": {
+            "waypoints": [{"position": list(w)} for w in waypoints]}}]})
+    children.append({"name": "LookAtPoint", "layer": CAR_LAYER, "position": [0, 0.5, 0]})
     keys = ["frontLeft", "frontRight", "rearLeft", "rearRight"]
     for key, (wname, _) in zip(keys, WHEELS):
         fields[key + "WheelController"] = wname
@@ -506,6 +522,9 @@ def write_prefab(path, placed):
         "rearBuoyancyForcePoint": "RearBuoyancyForcePoint",
         "no2ForceDirection": "NO2ForceDirection",
     })
+    for n, _ in CAMERA_PATHS:
+        fields[n[0].lower() + n[1:]] = n
+    fields["LookAtPoint"] = "LookAtPoint"
     prefab = {"root": {
         "name": "Car01", "layer": CAR_LAYER,
         "components": [

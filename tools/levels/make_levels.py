@@ -274,6 +274,7 @@ class LevelBuilder:
         {"Water": self.water, "Slope": self.slope, "Air": self.air}[self.type]()
         self.race_end_sign()
         self.scenery()
+        self.panorama()
         manager = {"name": "Level", "components": [{"type": "SceneManager", "fields": {
             "sceneElements": self.elements,
             "accelerationEndPositionZ": r(self.accel_end),
@@ -476,6 +477,54 @@ class LevelBuilder:
             if z0 <= z <= z1:
                 return top, 0.0
         raise SystemExit("level %d: z %.1f is on no platform" % (self.n, z))
+
+    def height_at(self, z):
+        """The track's height at world z (the road's, the slope's or a platform's)."""
+        if z <= self.accel_end or self.type == "Water":
+            return 0.0
+        if self.type == "Slope":
+            return self.surface(z)[0]
+        tops = [top for z0, z1, top in self.platforms if z0 - 15 <= z <= z1 + 15]
+        return tops[0] if tops else self.platforms[-1][2]
+
+    def panorama(self):
+        """The first visit's camera tour: from above the race end back over the level to behind the
+        start line, three cameras taking turns, all looking at a point that runs the track from the
+        race end to the start."""
+        a, e = self.accel_end, self.race_end
+        side = 1 if self.n % 2 == 0 else -1
+        pts = [(side * 22, 26, e + 35), (-side * 16, 18, (a + e) * 0.5), (side * 14, 13, a - 25),
+               (-side * 9, 8, a * 0.45), (0, 4.5, -13)]
+        pts = [(x, y + self.height_at(z), z) for x, y, z in pts]
+        dist = [0.0]
+        for p0, p1 in zip(pts, pts[1:]):
+            dist.append(dist[-1] + math.dist(p0, p1))
+        target = [(0, self.height_at(e) + 1, e), (0, self.height_at(a) + 1, a), (0, 1, 0)]
+        self.add({"name": "PanoramaPath", "components": [{"type": "SmoothPath", "fields": {
+            "waypoints": [{"position": r(p)} for p in pts]}}]})
+        self.add({"name": "PanoramaTargetPath", "components": [{"type": "SmoothPath", "fields": {
+            "waypoints": [{"position": r(p)} for p in target]}}]})
+        self.add({"name": "PanoramaTarget", "components": [{"type": "DollyCart", "fields": {
+            "path": "PanoramaTargetPath", "positionUnits": 2, "speed": 0, "position": 0}}]})
+        # Each camera's mark is where its stretch ends (m along the path); the last one's is past
+        # the end, so it stays live to the last frame.
+        marks = [dist[1] + 0.3 * (dist[2] - dist[1]), dist[3], dist[-1] * 2 + 100]
+        cams = []
+        for i, (mark, fov) in enumerate(zip(marks, (50, 56, 60))):
+            cams.append("PanoramaCamera%d" % i)
+            self.add({"name": cams[-1], "components": [
+                {"type": "VirtualCamera", "fields": {"priority": 0, "lookAt": "PanoramaTarget", "fieldOfView": fov}},
+                {"type": "TrackedDolly", "fields": {"path": "PanoramaPath", "positionUnits": 1,
+                                                    "pathPosition": r(mark)}}]})
+        ease = [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0},
+                {"time": 1, "value": 1, "inTangent": 0, "outTangent": 0}]
+        self.add({"name": "Panorama", "components": [{"type": "PanoramaCameraController", "fields": {
+            "panoramaVirtualCameras": cams,
+            "virtualCameraSmoothPath": "PanoramaPath",
+            "panoramaCameraLookAtPointDollyCart": "PanoramaTarget",
+            "panoramaVirtualCameraMoveAnimationCurve": ease,
+            "panoramaCameraTargetMoveAnimationCurve": ease,
+            "panoramaVirtualCameraMoveTime": 7}}]}, element=True)
 
     def race_end_sign(self):
         y = getattr(self, "race_end_y", 0.0)

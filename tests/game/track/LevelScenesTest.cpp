@@ -1,4 +1,5 @@
 #include "game/AssetTypes.h"
+#include "game/camera/PanoramaCameraController.h"
 #include "game/data/setting/GameSetting.h"
 #include "game/level/SceneManager.h"
 #include "game/track/LevelSceneCheck.h"
@@ -12,6 +13,10 @@
 #include "platform/engine/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/vcam/DollyCart.h"
+#include "platform/vcam/SmoothPath.h"
+#include "platform/vcam/TrackedDolly.h"
+#include "platform/vcam/VirtualCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +108,24 @@ TEST_F(LevelScenesTest, EveryCountedLevelLoadsWithOneSaneManagerOnARoadIntoItsAr
             // A car that covers the pool comes out on the shore.
             EXPECT_TRUE(Hits({0.0f, 5.0f, water->WaterAreaEndZ() + 15.0f}, kRoadMask, y));
         }
+        // The first visit's tour: cameras on the flight path, looking at its travelling point, their
+        // marks in flight order.
+        auto* tour = Game::GameCamera::PanoramaCameraController::Current();
+        ASSERT_NE(tour, nullptr);
+        ASSERT_GE(tour->panoramaVirtualCameras.size(), 2u);
+        ASSERT_NE(tour->virtualCameraSmoothPath.get(), nullptr);
+        ASSERT_NE(tour->panoramaCameraLookAtPointDollyCart.get(), nullptr);
+        float mark = -1.0f;
+        for (const auto& camera : tour->panoramaVirtualCameras) {
+            ASSERT_NE(camera.get(), nullptr);
+            auto* dolly = camera->gameObject()->GetComponent<vcam::TrackedDolly>();
+            ASSERT_NE(dolly, nullptr);
+            EXPECT_EQ(dolly->path.get(), tour->virtualCameraSmoothPath.get());
+            EXPECT_EQ(camera->lookAt.get(), tour->panoramaCameraLookAtPointDollyCart->transform());
+            EXPECT_GT(dolly->pathPosition, mark);
+            mark = dolly->pathPosition;
+        }
+        EXPECT_GT(tour->panoramaVirtualCameraMoveTime, 0.0f);
         std::vector<engine::GameObject*> roots;
         engine::Scene::GetActive()->GetRootGameObjects(roots);
         int signs = 0;
