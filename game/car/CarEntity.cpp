@@ -10,6 +10,7 @@
 #include "game/entity/OnPlayerUpgrade.h"
 #include "platform/app/EventComponent.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -113,6 +114,9 @@ void CarEntity::OnInit(const fw::UserData& userData) {
 void CarEntity::OnShow(const fw::UserData& userData) {
     GameEntityLogic::OnShow(userData);
     if (physics::Rigidbody* body = rigidbody.get()) body->SetVelocity(math::Vector3::zero);
+    exhaustSmokeView.clear();
+    for (const auto& smoke : carFX.exhaustSmoke)
+        if (engine::ParticleSystem* system = smoke.get()) exhaustSmokeView.push_back(system);
     engine::Transform* self = CachedTransform();
     if (vcam::SmoothPath* path = cameraPaths[kEvaluationPath].get()) ReattachToCar(path->transform(), self);
     ReattachToCar(lookAtPoint.get(), self);
@@ -169,7 +173,9 @@ void CarEntity::Visit(engine::FieldVisitor& v) {
         v.Field(kViewFields[i], wheelViewTransforms[i]);
     for (std::size_t i = 0; i < kWheelCount; ++i)
         v.Field(kPartFields[i], nonRotateParts[i]);
+    v.Field("distanceShowPosition", distanceShowPosition);
     v.Field("carSetting", carSetting);
+    v.Field("carFX", carFX);
     for (std::size_t i = 0; i < cameraPaths.size(); ++i)
         v.Field(kCameraPathFields[i], cameraPaths[i]);
     v.Field("LookAtPoint", lookAtPoint);

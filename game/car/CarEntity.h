@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/car/FxProperty.h"
 #include "game/car/ICarWaterBody.h"
 #include "game/entity/GameEntityLogic.h"
 #include "platform/engine/Ref.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -40,8 +42,7 @@ namespace Game::Car {
 // It carries the rails the level camera's dolly shots ride (Game::GameCamera): their world rotation
 // is reset every frame, so they move with the car but never turn with it.
 //
-// Still to join it with the car template: the part lists and the effects record (so ExhaustSmoke is
-// empty for now).
+// Still to join it with the car template: the part lists.
 class CarEntity : public Entity::GameEntityLogic, public physics::CollisionListener, public ICarWaterBody {
 public:
     // Wheel order everywhere: front-left, front-right, rear-left, rear-right.
@@ -60,6 +61,8 @@ public:
     // Built when the entity is created, in wheel order; entries may be null on a broken template.
     const std::vector<Wheels::WheelController*>& AllWheelControllers() const { return allWheelControllers; }
     const std::vector<engine::Transform*>& AllWheelViewTransforms() const { return allWheelViewTransforms; }
+    // The effect objects the shift, NO2 and tyre effects play.
+    const FxProperty& CarFX() const { return carFX; }
     // Wheel `index`'s part kept level with the world (a brake calliper); null when it has none.
     engine::Transform* NonRotatePart(int index) const;
 
@@ -73,7 +76,8 @@ public:
     // A new CarForceInAir and its ID.
     Entity::EntityComponentBase* CreateForceInAir() const override;
     int ForceInAirComponentId() const override;
-    std::span<engine::ParticleSystem* const> ExhaustSmoke() const override { return {}; }
+    // The effect record's exhaust smoke (its non-null entries, as of the last show).
+    std::span<engine::ParticleSystem* const> ExhaustSmoke() const override { return exhaustSmokeView; }
     engine::Transform* LeftRearNonRotatePart() const override { return NonRotatePart(2); }
     engine::Transform* RightRearNonRotatePart() const override { return NonRotatePart(3); }
 
@@ -102,14 +106,19 @@ public:
         carSetting = std::move(setting);
     }
     void SetCenterOfMassOffset(const math::Vector3& offset) { centerOfMassOffset = offset; }
+    void SetCarFX(FxProperty fx) { carFX = std::move(fx); }
+    // Where the distance sign stands when the car has come to rest (its local position is the
+    // offset from the car); null on a template without one.
+    engine::Transform* DistanceShowPosition() const { return distanceShowPosition.get(); }
+    void SetDistanceShowPosition(engine::Transform* anchor) { distanceShowPosition = anchor; }
     void SetWheel(int index, Wheels::WheelController* controller, engine::Transform* view,
                   engine::Transform* nonRotatePart = nullptr);
 
     // Fields: "rigidbody", "centerOfMassOffset", "bodyVolumeTransform", "frontForcePoint",
     // "rearForcePoint", "frontBuoyancyForcePoint", "rearBuoyancyForcePoint", "no2ForceDirection", the four
     // "...WheelController", "...WheelViewTransform" and
-    // "...NonRotatePart" (front left, front right, rear left, rear right), "carSetting", the six
-    // "...CameraPath" and "LookAtPoint".
+    // "...NonRotatePart" (front left, front right, rear left, rear right), "distanceShowPosition",
+    // "carSetting", "carFX", the six "...CameraPath" and "LookAtPoint".
     void Visit(engine::FieldVisitor& visitor) override;
 
     void OnInit(const fw::UserData& userData) override;
@@ -132,12 +141,15 @@ private:
     engine::Ref<engine::Transform> frontBuoyancyForcePoint;
     engine::Ref<engine::Transform> rearBuoyancyForcePoint;
     engine::Ref<engine::Transform> no2ForceDirection;
+    engine::Ref<engine::Transform> distanceShowPosition;
     std::array<engine::Ref<Wheels::WheelController>, kWheelCount> wheelControllers;
     std::array<engine::Ref<engine::Transform>, kWheelCount> wheelViewTransforms;
     std::array<engine::Ref<engine::Transform>, kWheelCount> nonRotateParts;
     std::vector<Wheels::WheelController*> allWheelControllers;
     std::vector<engine::Transform*> allWheelViewTransforms;
     std::shared_ptr<const Setting::CarSetting> carSetting;
+    FxProperty carFX;
+    std::vector<engine::ParticleSystem*> exhaustSmokeView;
     // Follow, boost, slow-down (water), air slow-down, slope-down, evaluation.
     std::array<engine::Ref<vcam::SmoothPath>, 6> cameraPaths;
     engine::Ref<engine::Transform> lookAtPoint;
