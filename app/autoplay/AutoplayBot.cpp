@@ -114,7 +114,8 @@ bool AutoplayBot::ShiftDue(CarEntity& car) {
     }
     // Time stands still (the first race's guide waits at the Perfect window): tap, as the hint asks.
     if (engine::Time::timeScale() <= 0.0f) {
-        auto* control = car.GetComponent<Game::Car::CarPointerControl>(Game::Car::CarPointerControl::UniqueId());
+        auto* control =
+            car.GetComponent<Game::Car::CarPointerControl>(Game::Car::CarPointerControl::UniqueId());
         return control && control->GetShiftType() == Game::Car::ShiftType::Perfect;
     }
     const float dt = engine::Time::deltaTime();
@@ -168,7 +169,8 @@ void AutoplayBot::Poll(long frame, std::vector<engine::PointerEvent>& out) {
     if (Component<Game::Car::CarNo2Consumer>(*car)) {
         auto* water = Component<Game::Car::CarWaterDetector>(*car);
         auto* store = Component<Game::Car::CarNO2Accumulator>(*car);
-        const bool hold = settings.holdNo2InWater && water && water->InWater() && store && store->No2Amount() > 0.0f;
+        const bool hold =
+            settings.holdNo2InWater && water && water->InWater() && store && store->No2Amount() > 0.0f;
         if (hold) {
             Press(out, centre);
             releaseFrame = -1;

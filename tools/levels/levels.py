@@ -13,6 +13,7 @@ Water:
   length             the pool's length; the race end is at its far end
   boats              (x, z past the acceleration end, yaw in degrees)
 Slope:
+  angle              the descent's angle, degrees
   length             how far past the acceleration end (along z) the race end lies, down the slope
   jumps              jump platforms, z past the slope's top
 Air:
@@ -24,23 +25,25 @@ ORDER = ["harbour", "lagoon", "alps", "skyhop", "reef", "canyon", "cloudline", "
 
 LEVELS = {
     # The first race: a short pool that a new player's car covers with any shifting.
-    "harbour": dict(type="Water", accelerationEnd=250, length=40, rewardMultiplier=1.5, baseReward=150,
+    "harbour": dict(type="Water", accelerationEnd=250, length=150, rewardMultiplier=1.5, baseReward=150,
                     boats=[(-7, 14, 0), (7, 26, 180)]),
-    "lagoon": dict(type="Water", accelerationEnd=270, length=55, rewardMultiplier=1.6, baseReward=200,
+    "lagoon": dict(type="Water", accelerationEnd=270, length=220, rewardMultiplier=1.6, baseReward=200,
                    boats=[(-7, 10, 0), (6, 30, 200), (-5, 45, 10)]),
-    "reef": dict(type="Water", accelerationEnd=290, length=70, rewardMultiplier=1.7, baseReward=250,
+    "reef": dict(type="Water", accelerationEnd=290, length=300, rewardMultiplier=1.7, baseReward=250,
                  boats=[(7, 12, 190), (-7, 28, 0), (6, 50, 170)]),
-    "bay": dict(type="Water", accelerationEnd=310, length=90, rewardMultiplier=1.8, baseReward=300,
+    "bay": dict(type="Water", accelerationEnd=310, length=360, rewardMultiplier=1.8, baseReward=300,
                 boats=[(-7, 8, 0), (7, 26, 180), (-6, 48, 15), (6, 70, 185)]),
-    "alps": dict(type="Slope", palette="Snow", accelerationEnd=260, length=230, rewardMultiplier=0.8, baseReward=250,
-                 jumps=[70], obstacles=[("Stack", -2.5, 120), ("Cones", 2, 170)], boosts=[(0, 200)]),
-    "canyon": dict(type="Slope", palette="Canyon", accelerationEnd=280, length=260, rewardMultiplier=0.85,
-                   baseReward=320, jumps=[60, 140],
-                   obstacles=[("Barrels", 2.5, 100), ("Stack", -3, 180), ("Cones", 0, 215)], boosts=[(-3, 235)]),
-    "glacier": dict(type="Slope", palette="Snow", accelerationEnd=300, length=300, rewardMultiplier=0.9,
-                    baseReward=400, jumps=[50, 120, 190],
-                    obstacles=[("Stack", 2.5, 90), ("Barrels", -2.5, 150), ("Stack", 0, 230), ("Cones", 1, 270)],
-                    boosts=[(0, 250)]),
+    # Slopes: the descent's angle (degrees) and how far down it the race ends keep the finish less
+    # than 18 m below the start line.
+    "alps": dict(type="Slope", palette="Snow", accelerationEnd=260, angle=8, length=110, rewardMultiplier=1.8,
+                 baseReward=250, jumps=[45], obstacles=[("Stack", -2.5, 70), ("Cones", 2, 95)], boosts=[(0, 100)]),
+    "canyon": dict(type="Slope", palette="Canyon", accelerationEnd=280, angle=6, length=150, rewardMultiplier=1.9,
+                   baseReward=320, jumps=[50, 105],
+                   obstacles=[("Barrels", 2.5, 60), ("Stack", -3, 115), ("Cones", 0, 135)], boosts=[(-3, 140)]),
+    "glacier": dict(type="Slope", palette="Snow", accelerationEnd=300, angle=5, length=190, rewardMultiplier=2.0,
+                    baseReward=400, jumps=[40, 100, 150],
+                    obstacles=[("Stack", 2.5, 70), ("Barrels", -2.5, 120), ("Stack", 0, 165), ("Cones", 1, 180)],
+                    boosts=[(0, 175)]),
     "skyhop": dict(type="Air", accelerationEnd=260, rewardMultiplier=1.2, baseReward=250,
                    platforms=[(10, 60, -3), (8, 50, -5), (10, 50, -7)],
                    obstacles=[("Cones", 0, 95)], trampolines=[(0, 64)]),

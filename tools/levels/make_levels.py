@@ -134,6 +134,12 @@ class Pieces:
         self.mesh_prefab("Track", "RoadTile", meshes.road_tile())
         self.mesh_prefab("Track", "StartLine", meshes.start_line())
         self.mesh_prefab("Track", "AccelerationEndGate", meshes.gate(meshes.SIGN_PANEL, meshes.SIGN_DARK))
+        # The tyre wall at the end of a beach: fixed, on the default layer (the car crashes into it).
+        wall = gltf("Track", "TyreWall", meshes.tyre_wall())
+        self.t["TyreWall"] = prefab("Track", "TyreWall", dict(drawn(wall, self.vertex), components=[
+            {"type": "MeshFilter", "fields": {"mesh": wall}},
+            {"type": "MeshRenderer", "fields": {"materials": [self.vertex]}},
+            box_collider([16, 2.0, 0.84], [0, 1.0, 0.42])]))
         # Obstacles: loose bodies the car crashes into (its damage handlers dent it on them).
         for name, mesh, size, mass in (("Crate", meshes.crate(), [1.2, 1.2, 1.2], 60),
                                        ("Barrel", meshes.barrel(), [0.8, 1.1, 0.8], 40),
@@ -245,7 +251,7 @@ PALETTES = {
 }
 
 # How high the take-off ramp at the end of the road rises, and over how many metres.
-KICKER = {"Slope": (14.0, 2.2), "Air": (16.0, 4.2)}
+KICKER = {"Air": (16.0, 4.2)}
 
 
 class LevelBuilder:
@@ -338,9 +344,11 @@ class LevelBuilder:
                            [side * POOL_WIDTH * 0.5, -0.4, poolZ - 1],
                            overrides={"Block": {"scale": r([8, 9, L + 2]),
                                                 "position": r([side * 4, -4.5, (L + 2) * 0.5])}}))
-        depth = 4.0
-        slope = 14.0
+        # A gentle rise out of the water (about 5 degrees), so a fast car is not thrown off it.
+        depth = 2.0
+        slope = 24.0
         self.add(self.shore("Shore", self.race_end, slope, depth))
+        self.add(place(self.p.t["TyreWall"], "TyreWall", [0, 0, self.race_end + slope + meshes.BEACH * 0.4]))
         far = self.race_end + 400
         self.add(place(self.p.t["Sea"], "Sea", [0, POOL_SURFACE_Y - 0.05, far * 0.5 - 100],
                        scale=[900, 1, far + 200]))
@@ -371,23 +379,27 @@ class LevelBuilder:
             self.p.t[key] = prefab("Track", key, dict(drawn(path, self.p.vertex), layer=ROAD_LAYER, children=[
                 {"name": "Slope", "layer": ROAD_LAYER, "position": r(c), "rotation": r([-math.degrees(a), 0, 0]),
                  "components": [box_collider([w, 1, math.hypot(slope_len, depth)])]},
-                {"name": "Flat", "layer": ROAD_LAYER, "position": r([0, -0.5, slope_len + 20]),
-                 "components": [box_collider([w, 1, 40])]}]))
+                {"name": "Flat", "layer": ROAD_LAYER, "position": r([0, -0.5, slope_len + meshes.BEACH * 0.5]),
+                 "components": [box_collider([w, 1, meshes.BEACH])]}]))
         return place(self.p.t[key], name, [0, 0, z])
 
     # -- slope levels --
     def slope(self):
         tpl = json.load(open(os.path.join(ROOT, "Entity", "Track", "Slope.prefab")))["root"]
         parts = {c["name"]: c for c in tpl["children"]}
-        angle = parts["Descent"]["rotation"][0]  # degrees, nose down
-        run_y, run_z = parts["RunOut"]["position"][1], parts["RunOut"]["position"][2]
+        # The descent at the level's own angle, its run-out moved to its foot.
+        angle = float(self.d.get("angle", parts["Descent"]["rotation"][0]))  # degrees, nose down
+        descent = [c for c in parts["Descent"]["components"] if c["type"] == "BoxCollider"][0]["fields"]["size"][2]
+        run_y, run_z = -descent * math.sin(math.radians(angle)), descent * math.cos(math.radians(angle))
         run_len = [c for c in parts["RunOut"]["components"] if c["type"] == "BoxCollider"][0]["fields"]["size"][2]
         end_y = [c for c in tpl["components"] if c["type"] == "Slope"][0]["fields"]["slopeEndY"]
-        self.slope_y = -2.0  # m, the descent's top below the road: the car flies off the ramp onto it
-        self.slope_z = self.accel_end + 6.0
+        self.slope_y = -0.5  # m, the descent's top just below the road: the car hops off the lip onto it
+        self.slope_z = self.accel_end + 1.0
         self.slope_angle, self.slope_run = angle, (run_y, run_z, run_len)
         self.add(place(GAME + "Entity/Track/Slope.prefab", "Slope", [0, self.slope_y, self.slope_z], overrides={
-            "": {"components": {"Slope": {"slopeEndY": r(self.slope_y + end_y)}}}}), element=True)
+            "": {"components": {"Slope": {"slopeEndY": r(self.slope_y + end_y)}}},
+            "Descent": {"rotation": r([angle, 0, 0])},
+            "RunOut": {"position": r([0, run_y, run_z], 4)}}), element=True)
         self.race_end_y = self.surface(self.race_end)[0]
         self.length = math.sqrt(self.race_end_y ** 2 + (self.race_end - self.accel_end) ** 2)
         # Snow fields or canyon floor on both sides of the descent, then the valley floor.
