@@ -369,8 +369,10 @@ def gltf_mesh_arrays(mesh):
     return pos, nrm, col
 
 
-def write_gltf(path, nodes, meshes, roots):
-    """nodes: [{name, translation?, mesh?, children?}], meshes: [(name, Mesh)]."""
+def write_gltf(path, nodes, meshes, roots, generator="GearRush tools/car/make_car01.py", scene="Car01",
+               material="Car01Paint", roughness=0.45):
+    """nodes: [{name, translation?, mesh?, children?}], meshes: [(name, Mesh)]; one white material (the
+    colour is per vertex) named `material`."""
     blob = bytearray()
     accessors, views, gmeshes = [], [], []
     for name, mesh in meshes:
@@ -392,13 +394,13 @@ def write_gltf(path, nodes, meshes, roots):
             attrs[key] = len(accessors) - 1
         gmeshes.append({"name": name, "primitives": [{"attributes": attrs, "material": 0, "mode": 4}]})
     doc = {
-        "asset": {"version": "2.0", "generator": "GearRush tools/car/make_car01.py"},
+        "asset": {"version": "2.0", "generator": generator},
         "scene": 0,
-        "scenes": [{"name": "Car01", "nodes": roots}],
+        "scenes": [{"name": scene, "nodes": roots}],
         "nodes": nodes,
         "meshes": gmeshes,
-        "materials": [{"name": "Car01Paint", "pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1],
-                                                                      "metallicFactor": 0.0, "roughnessFactor": 0.45}}],
+        "materials": [{"name": material, "pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1],
+                                                                   "metallicFactor": 0.0, "roughnessFactor": roughness}}],
         "accessors": accessors,
         "bufferViews": views,
         "buffers": [{"byteLength": len(blob),
