@@ -138,16 +138,16 @@ protected:
             << (LevelMainSystem::Get() ? LevelMainSystem::Get()->FailureMessage() : "no level flow");
     }
 
-    // The script: a tap starts the race; through the acceleration stage a tap every 40 frames
-    // (0.67 s), which the gauge judges where its pointer happens to be; then nothing until the
-    // result screen is open.
-    void PlayScriptedRace() {
+    // The script: a tap starts the race; through the acceleration stage a tap every `tapEvery`
+    // frames (40: 0.67 s), which the gauge judges where its pointer happens to be (0: no taps, the
+    // engine alone drives); then nothing until the result screen is open.
+    void PlayScriptedRace(int tapEvery = 40) {
         game->Tap();
         ASSERT_TRUE(game->RunUntil(
             [] { return Game::Race::RaceAccelerationCompleteHandleSystem::Get() != nullptr; }, 10));
         int frame = 0;
         while (Game::Race::RaceAccelerationCompleteHandleSystem::Get() && frame < 60 * 60) {
-            if (frame % 40 == 39)
+            if (tapEvery > 0 && frame % tapEvery == tapEvery - 1)
                 game->Tap();
             else
                 game->Step();
@@ -186,6 +186,8 @@ protected:
 };
 
 TEST_F(RaceEndToEndTest, AScriptedRaceGoesFromTheFirstTapToTheNextLevelAndItsCoinsSurviveARestart) {
+    // A pool every race covers, whatever the shipped level's tuning.
+    PatchLevel(0, [](nlohmann::ordered_json& fields) { fields["decelerationAreaLength"] = 10.0; });
     ReturningPlayerOnTheGauge();
     LaunchToTheReadyScreen();
     EXPECT_EQ(LevelMainSystem::Get()->CurrentLevelName(), "Lv0");
@@ -212,7 +214,7 @@ TEST_F(RaceEndToEndTest, AScriptedRaceGoesFromTheFirstTapToTheNextLevelAndItsCoi
     EXPECT_NEAR(result->openParam.progressDistance, distance, 0.01f);
     EXPECT_EQ(result->openParam.rewardCoinsNum, reward);
     EXPECT_GT(reward, scene->BaseReward());
-    EXPECT_GE(result->openParam.progressPercent, 1.0f) << "the script covers Lv0's pool";
+    EXPECT_GE(result->openParam.progressPercent, 1.0f) << "the script covers the pool";
     EXPECT_EQ(data->TotalRoundNum(), 1);
     const int coinsBefore = data->CoinNum();
 
@@ -381,11 +383,12 @@ TEST_F(RaceEndToEndTest, ACarThatLeavesTheTrackEndsTheRaceTwentyMetresBelowTheSt
     ReturningPlayerOnTheGauge();
     LaunchToTheReadyScreen();
     PlayScriptedRace();
-    // Off the side of the track, where nothing is below: it falls with its forward speed.
+    // Far beyond the end of the level, where nothing is below: it falls with its forward speed
+    // (past the race end the brake takes only 1 m/s per second off it).
     Game::Car::CarEntity* car = Game::Level::LevelCarSystem::CurrentPlayerCar();
     physics::Rigidbody* body = car->Rigidbody();
     const math::Vector3 p = body->position();
-    body->SetPosition({p.x + 500.0f, p.y + 2.0f, p.z});
+    body->SetPosition({p.x, p.y + 2.0f, p.z + 5000.0f});
     const float startY = Game::Level::SceneManager::Current()->StartPosition().y;
     float lowest = p.y;
     const bool evaluated = game->RunUntil(
@@ -439,7 +442,8 @@ TEST_F(RaceEndToEndTest, TheSkipButtonReloadsTheLevelWhileAcceleratingAndBrakesT
 TEST_F(RaceEndToEndTest, TheCoastingStageSlowsTimeForTheHoldPromptForThreeRealSeconds) {
     ReturningPlayerOnTheGauge();
     LaunchToTheReadyScreen();
-    PlayScriptedRace();
+    // No taps: a finger still down as the stage begins would burn NO2, which ends the slow motion.
+    PlayScriptedRace(0);
     ASSERT_TRUE(game->RunUntil([] { return FormOpen(Game::UI::HoldForm::UniqueId()); }, 30));
     game->Step();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
@@ -511,6 +515,7 @@ TEST_F(RaceEndToEndTest, TheHudShowsThePlayerCarAndTheBoatsRunsBeginWithTheRace)
 }
 
 TEST_F(RaceEndToEndTest, AFirstRaceFromAFreshSaveIsGuidedAndFinishes) {
+    PatchLevel(0, [](nlohmann::ordered_json& fields) { fields["decelerationAreaLength"] = 10.0; });
     // A new player, only pinned to the 2D gauge.
     game->EditSave([](GameDataSystem& data) {
         data.VariantName("LogicA");
