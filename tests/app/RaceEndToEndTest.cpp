@@ -22,6 +22,7 @@
 #include "game/race/TutorialGuideSystem.h"
 #include "game/track/BoatMove.h"
 #include "game/ui/UIUtility.h"
+#include "game/ui/forms/AppScoreForm.h"
 #include "game/ui/forms/CoinForm.h"
 #include "game/ui/forms/EvaluationForm.h"
 #include "game/ui/forms/HomeForm.h"
@@ -558,6 +559,35 @@ TEST_F(RaceEndToEndTest, AFirstRaceFromAFreshSaveIsGuidedAndFinishes) {
     ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
     ASSERT_TRUE(game->RunUntil([] { return LevelLoaded("Lv1"); }, 60 * 30));
     EXPECT_EQ(Game::Race::TutorialGuideSystem::Get(), nullptr) << "no guide on the second level";
+}
+
+TEST_F(RaceEndToEndTest, TheRatingWindowOpensOnceAfterTheThirdFinishedRace) {
+    PatchLevel(0, [](nlohmann::ordered_json& fields) { fields["decelerationAreaLength"] = 5000.0; });
+    game->EditSave([](GameDataSystem& data) {
+        data.VariantName("LogicA");
+        data.VariantVersion(1);
+        data.IsFirstRace(false);
+        data.TotalRoundNum(1);
+    });
+    LaunchToTheReadyScreen();
+    const int rating = Game::UI::AppScoreForm::UniqueId();
+    for (int race = 2; race <= 4; ++race) {
+        SCOPED_TRACE(race);
+        PlayScriptedRace();
+        Game::UI::EvaluationForm* result = WaitForTheResult();
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(FormOpen(rating)) << "not before the reward is collected";
+        ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
+        ASSERT_TRUE(game->RunUntil(
+            [] { return Game::Race::RaceEvaluationSystem::Get() == nullptr && LevelLoaded("Lv0"); },
+            60 * 30));
+        EXPECT_EQ(GameDataSystem::Get()->TotalRoundNum(), race);
+        EXPECT_EQ(FormOpen(rating), race == 3);
+        if (auto* window = UIUtility::GetForm<Game::UI::AppScoreForm>(rating); window && FormOpen(rating))
+            window->Cancel();
+        game->Step(30);
+        ASSERT_FALSE(FormOpen(rating));
+    }
 }
 
 } // namespace
