@@ -21,7 +21,9 @@ namespace app {
 // Every clock of the engine advances by the fixed frame time per frame (real time included), so
 // the countdown's 3150 ms and every other wait pass in simulated time and a run is deterministic.
 //
-//     app::HeadlessGame game({.dataDir = folder});
+//     app::HeadlessGame::Settings settings;
+//     settings.dataDir = folder;
+//     app::HeadlessGame game(settings);
 //     game.Launch();
 //     game.RunUntil([] { return Game::Race::RaceStartHandleSystem::Get() != nullptr; });
 //     game.Tap();
