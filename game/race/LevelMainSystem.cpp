@@ -172,9 +172,12 @@ void LevelMainSystem::Failed(const std::string& what, const std::string& reason)
     failureMessage = what + ": " + reason;
     Log::Error("关卡加载失败: " + failureMessage);
     UI::UIUtility::CloseForm(UI::LoadingForm::UniqueId());
-    LaunchFailurePanel::Show(failureMessage, [] {
-        if (auto* flow = LevelMainSystem::Get()) flow->RetryAfterFailure();
-    });
+    LaunchFailurePanel::Show(
+        failureMessage,
+        [] {
+            if (auto* flow = LevelMainSystem::Get()) flow->RetryAfterFailure();
+        },
+        LaunchFailurePanel::LevelFailedTitle);
 }
 
 void LevelMainSystem::RetryAfterFailure() {

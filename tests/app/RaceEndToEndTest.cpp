@@ -324,8 +324,10 @@ TEST_F(RaceEndToEndTest, AMissingLevelShowsItsReasonWithRetryAndRetryLoadsItOnce
         },
         600))
         << "the load must end, not wait";
+    // The reason names the file and what is wrong with it.
     const std::string shown = Game::LaunchFailurePanel::ShownText();
-    EXPECT_NE(shown.find("Lv0"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Assets/Game/Scene/Lv0.scene"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("no such asset file"), std::string::npos) << shown;
     const auto texts = log.texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
         return t.find("关卡加载失败") != std::string::npos && t.find("Lv0") != std::string::npos;
