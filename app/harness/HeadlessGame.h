@@ -55,8 +55,8 @@ public:
     // Builds the launch scene and runs frames until the start-up has ended (at most `maxFrames`).
     // True when it finished; false when it failed (ProcedureLaunch::FailureMessage says why).
     bool Launch(int maxFrames = 600);
-    // Closes the game: the quitting notice, then every scene and system torn down (the player data
-    // is written on the way). Nothing when it is not running.
+    // Closes the game: every scene torn down and every system disabled on the way (the player data
+    // is written then). Nothing when it is not running.
     void Quit();
     bool Running() const { return running; }
     // Changes the player's save before a run: launches, lets `edit` change the record (the variant
