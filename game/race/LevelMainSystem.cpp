@@ -187,6 +187,12 @@ void LevelMainSystem::RetryAfterFailure() {
 }
 
 task::Task<> LevelMainSystem::RetryAsync() {
+    status = LoadStatus::Loading;
+    auto retry = Guarded(ClearAndLoadAsync(), "level");
+    co_await retry;
+}
+
+task::Task<> LevelMainSystem::ClearAndLoadAsync() {
     // Clear whatever the failed load built, as far as it got, then load the player's level anew.
     RemoveSystemsWhenRaceComplete();
     SystemEntry::RemoveSystem(Race::RaceStartHandleSystem::UniqueId());
@@ -196,7 +202,8 @@ task::Task<> LevelMainSystem::RetryAsync() {
         auto unload = Level::SceneUtility::UnloadSceneAsync(currentLevelName);
         co_await unload;
     }
-    LoadAsync(true).Forget();
+    auto load = LoadLevelAsync(true);
+    co_await load;
 }
 
 task::Task<> LevelMainSystem::LoadLevelAsync(bool isFirstLoad) {
