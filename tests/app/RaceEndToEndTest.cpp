@@ -592,4 +592,36 @@ TEST_F(RaceEndToEndTest, TheRatingWindowOpensOnceAfterTheThirdFinishedRace) {
     }
 }
 
+TEST_F(RaceEndToEndTest,
+       TheLoadingScreenStaysUntilTheFormsAreOpenOnALevelAlreadyScoredAndGivesWayToTheTourOnANewOne) {
+    struct Case {
+        const char* what;
+        int bestDistance;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"never scored: the tour first, then the forms",
+         0,
+         {"close LoadingForm", "open HomeForm", "open ControlForm", "open CoinForm"}},
+        {"scored before: no tour, the loading screen over the forms' opening",
+         57,
+         {"open HomeForm", "open ControlForm", "open CoinForm", "close LoadingForm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->EditSave([&](GameDataSystem& data) {
+            data.VariantName("LogicA");
+            data.VariantVersion(1);
+            data.IsFirstRace(false);
+            data.SetHighestScore(c.bestDistance);
+        });
+        LaunchToTheReadyScreen();
+        game->Step(2); // the last close reaches the journal with the next event delivery
+        const std::vector<std::string> forms = {"open HomeForm", "open ControlForm", "open CoinForm",
+                                                "close LoadingForm"};
+        EXPECT_EQ(Only(game->Journal(), forms), c.order);
+        game->Quit();
+    }
+}
+
 } // namespace
