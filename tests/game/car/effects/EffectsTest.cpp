@@ -270,6 +270,34 @@ TEST_F(EffectsTest, TheBurnoutSmokesAndSpinsTheRearTyresAndLeavesTheExhaustSmoki
     EXPECT_EQ(PlayingCount(Fx().ExhaustSmoke()), 2) << "the evaluation stops the exhaust smoke";
 }
 
+// Hiding the car detaches every component: each effect leaves what it controls switched off
+// (the exhaust smoke excepted) and nothing is left on the entity or on the event pool.
+TEST_F(EffectsTest, HidingTheCarLetsGoOfEveryEffectAndSwitchesItsEffectsOff) {
+    car->AddComponent(new CarShiftFX());
+    auto* no2 = new CarNO2FX();
+    car->AddComponent(no2);
+    car->AddComponent(new CarBurningTire());
+    Shift(ShiftType::Perfect, 1);
+    no2->OnNO2ON();
+    Frame();
+    ASSERT_EQ(PlayingCount(Fx().TireFlame()), 4);
+    ASSERT_EQ(PlayingCount(Fx().NO2Exhaust()), 2);
+    ASSERT_EQ(PlayingCount(Fx().TireSmoke()), 2);
+    car->OnHide(false, {});
+    Frame();
+    EXPECT_EQ(car->ComponentNodeCount(), 0);
+    EXPECT_FALSE(car->FixedUpdateEnabled()) << "the burnout's physics step is gone";
+    EXPECT_EQ(PlayingCount(Fx().TireFlame()), 0);
+    EXPECT_EQ(PlayingCount(Fx().NO2Exhaust()), 0);
+    EXPECT_FALSE(Fx().NO2LineParticle()->isEmitting());
+    EXPECT_EQ(PlayingCount(Fx().TireSmoke()), 0);
+    Shift(ShiftType::Good, 0);
+    EXPECT_EQ(PlayingCount(Fx().TireFlame()), 0) << "unsubscribed";
+    car->OnShow({});
+    Frame();
+    EXPECT_FALSE(Burning()) << "shown again, the car is not burning NO2";
+}
+
 TEST_F(EffectsTest, TheBurnoutKicksTheRearAxleUpAboutEveryThreeTenthsOfASecond) {
     body->SetUseGravity(false); // only the kicks move it
     auto* rear = engine::GameObject::Create("RearForcePoint", car->transform());
