@@ -67,6 +67,8 @@ protected:
         float seconds = 0.0f; // from the race start to the end of the stretch
         float endSpeed = 0.0f;
         std::vector<ShiftRecord> shifts;
+        // s to the shorter stretches the levels hold, for the record.
+        float at250 = 0.0f, at300 = 0.0f;
     };
 
     // `wants` tells from the pointer control whether the bot presses now. With `needle` the car
@@ -96,6 +98,9 @@ protected:
             if (pointer) pointer->OnUpdate(kDt, kDt);
             Frame();
             ++step;
+            const float travelled = body->position().z - startZ;
+            if (race.at250 == 0.0f && travelled >= 250.0f) race.at250 = static_cast<float>(step) * kDt;
+            if (race.at300 == 0.0f && travelled >= 300.0f) race.at300 = static_cast<float>(step) * kDt;
         }
         race.seconds = static_cast<float>(step) * kDt;
         race.endSpeed = body->velocity().z;
@@ -123,9 +128,11 @@ protected:
         return gauge && !gauge->IsShifting() ? gauge->PointerAngle() : -1.0f;
     }
     void Print(const char* style, const Race& race) const {
-        std::printf("Car01 on the %.0f m stretch, %s shifting: %.2f s, %.0f km/h at the end, %zu shifts\n",
+        std::printf("Car01 on the %.0f m stretch, %s shifting: %.2f s, %.0f km/h at the end, %zu shifts "
+                    "(250 m in %.2f s, 300 m in %.2f s)\n",
                     static_cast<double>(kStretch), style, static_cast<double>(race.seconds),
-                    static_cast<double>(race.endSpeed * 3.6f), race.shifts.size());
+                    static_cast<double>(race.endSpeed * 3.6f), race.shifts.size(),
+                    static_cast<double>(race.at250), static_cast<double>(race.at300));
     }
     const Setting::CarSetting& Tuning() const { return car->CarSetting(); }
 };
