@@ -451,6 +451,14 @@ def main():
 WHEELS = [("WheelFL", (-WHEEL_X, WHEEL_Z)), ("WheelFR", (WHEEL_X, WHEEL_Z)),
           ("WheelRL", (-WHEEL_X, -WHEEL_Z)), ("WheelRR", (WHEEL_X, -WHEEL_Z))]
 CAR_LAYER = 6
+CAMERA_PATHS = [
+    ("FollowCameraPath", [(0, 2.8, -9.5), (0, 3.4, -12.0), (0, 4.2, -15.0)]),
+    ("BoostCameraPath", [(1.8, 1.6, -7.5), (2.4, 2.0, -10.5)]),
+    ("SlowDownCameraPath", [(8.5, 2.2, 5.0), (6.5, 3.6, -6.0), (0, 4.2, -14.0)]),
+    ("AirSlowDownCameraPath", [(11.0, 1.5, 1.0), (7.0, 4.0, -8.0), (0, 4.6, -15.0)]),
+    ("SlopeDownCameraPath", [(7.5, 4.2, 6.0), (3.5, 4.8, -7.0), (0, 5.2, -14.0)]),
+    ("EvaluationCameraPath", [(-11.5, 4.4, 14.5), (-8.6, 3.0, 10.6)]),
+]
 ROAD_MASK = 1 << 7  # the road's layer
 
 
@@ -490,6 +498,14 @@ def write_prefab(path, placed):
               ("FrontBuoyancyForcePoint", (0, 0.0, 1.4)), ("RearBuoyancyForcePoint", (0, 0.0, -1.4))]
     for n, p in points:
         children.append({"name": n, "layer": CAR_LAYER, "position": r3(p)})
+    # The level camera's rails, m from the car's origin along the world axes (the car resets their
+    # rotation every frame, so +Z is always down the track). The follow and boost shots slide from
+    # the first waypoint to the last as the car gains speed; the slow-down shots fly from the last
+    # back to the first; the evaluation shot stands on its rail's second waypoint.
+    for n, waypoints in CAMERA_PATHS:
+        children.append({"name": n, "layer": CAR_LAYER, "components": [{"type": "SmoothPath", "fields": {
+            "waypoints": [{"position": list(w)} for w in waypoints]}}]})
+    children.append({"name": "LookAtPoint", "layer": CAR_LAYER, "position": [0, 0.5, 0]})
     effect_children, car_fx = effect_objects()
     children.extend(effect_children)
     keys = ["frontLeft", "frontRight", "rearLeft", "rearRight"]
@@ -510,6 +526,9 @@ def write_prefab(path, placed):
         "carSetting": CAR_SETTING,
         "carFX": car_fx,
     })
+    for n, _ in CAMERA_PATHS:
+        fields[n[0].lower() + n[1:]] = n
+    fields["LookAtPoint"] = "LookAtPoint"
     prefab = {"root": {
         "name": "Car01", "layer": CAR_LAYER,
         "components": [
