@@ -624,4 +624,37 @@ TEST_F(RaceEndToEndTest,
     }
 }
 
+TEST_F(RaceEndToEndTest, UnderTheNeedleVariantTheRaceRunsWithoutTheGaugeToTheNextLevel) {
+    PatchLevel(0, [](nlohmann::ordered_json& fields) { fields["decelerationAreaLength"] = 10.0; });
+    game->EditSave([](GameDataSystem& data) {
+        data.VariantName("LogicB");
+        data.VariantVersion(1);
+        data.IsFirstRace(false);
+    });
+    LaunchToTheReadyScreen();
+    game->Tap();
+    ASSERT_TRUE(game->RunUntil([] { return FormOpen(Game::UI::BoostStageForm::UniqueId()); }, 60));
+    auto* boost = UIUtility::GetForm<Game::UI::BoostStageForm>(Game::UI::BoostStageForm::UniqueId());
+    ASSERT_TRUE(game->RunUntil([] { return Game::Race::RaceAverageFPSCounter::Get() != nullptr; }, 600));
+    game->Step(5);
+    Game::Car::CarEntity* car = Game::Level::LevelCarSystem::CurrentPlayerCar();
+    EXPECT_NE(car->GetComponent(Game::Car::CarPointerControl::UniqueId()), nullptr);
+    EXPECT_EQ(car->GetComponent<Game::Car::CarPointerControl2D>(Game::Car::CarPointerControl::UniqueId()),
+              nullptr);
+    // No 2D gauge on screen to stand frozen.
+    Game::UI::DashForm* dash = boost->DashBoard();
+    EXPECT_TRUE(!dash || !dash->gameObject()->activeInHierarchy() || !dash->gaugeRoot->activeInHierarchy());
+    int frame = 0;
+    while (Game::Race::RaceAccelerationCompleteHandleSystem::Get() && frame < 60 * 60) {
+        if (++frame % 40 == 0)
+            game->Tap();
+        else
+            game->Step();
+    }
+    Game::UI::EvaluationForm* result = WaitForTheResult();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
+    ASSERT_TRUE(game->RunUntil([] { return LevelLoaded("Lv1"); }, 60 * 30));
+}
+
 } // namespace
