@@ -10,6 +10,7 @@
 #include "game/entity/OnPlayerUpgrade.h"
 #include "platform/app/EventComponent.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -86,6 +87,9 @@ void CarEntity::OnInit(const fw::UserData& userData) {
 void CarEntity::OnShow(const fw::UserData& userData) {
     GameEntityLogic::OnShow(userData);
     if (physics::Rigidbody* body = rigidbody.get()) body->SetVelocity(math::Vector3::zero);
+    exhaustSmokeView.clear();
+    for (const auto& smoke : carFX.exhaustSmoke)
+        if (engine::ParticleSystem* system = smoke.get()) exhaustSmokeView.push_back(system);
     if (auto* events = Framework::EventComponent(); events && !subscribed) {
         events->Subscribe(GameEvent::OnPlayerUpgrade::UniqueId(),
                           fw::GameEventHandler::Bind<&CarEntity::OnPlayerUpgrade>(this));
@@ -134,6 +138,7 @@ void CarEntity::Visit(engine::FieldVisitor& v) {
     for (std::size_t i = 0; i < kWheelCount; ++i)
         v.Field(kPartFields[i], nonRotateParts[i]);
     v.Field("carSetting", carSetting);
+    v.Field("carFX", carFX);
 }
 
 } // namespace Game::Car

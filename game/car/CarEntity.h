@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/car/FxProperty.h"
 #include "game/car/ICarWaterBody.h"
 #include "game/entity/GameEntityLogic.h"
 #include "platform/engine/Ref.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -34,8 +36,7 @@ namespace Game::Car {
 // shown it fires OnCarCollisionEnterEventArgs on every collision of its body and
 // OnCarTriggerEnterEventArgs on entering a trigger, and hops on OnPlayerUpgrade.
 //
-// Still to join it with the car template: the part lists, the effects record (so ExhaustSmoke is
-// empty for now) and the camera paths.
+// Still to join it with the car template: the part lists and the camera paths.
 class CarEntity : public Entity::GameEntityLogic, public physics::CollisionListener, public ICarWaterBody {
 public:
     // Wheel order everywhere: front-left, front-right, rear-left, rear-right.
@@ -54,6 +55,8 @@ public:
     // Built when the entity is created, in wheel order; entries may be null on a broken template.
     const std::vector<Wheels::WheelController*>& AllWheelControllers() const { return allWheelControllers; }
     const std::vector<engine::Transform*>& AllWheelViewTransforms() const { return allWheelViewTransforms; }
+    // The effect objects the shift, NO2 and tyre effects play.
+    const FxProperty& CarFX() const { return carFX; }
     // Wheel `index`'s part kept level with the world (a brake calliper); null when it has none.
     engine::Transform* NonRotatePart(int index) const;
 
@@ -67,7 +70,8 @@ public:
     // A new CarForceInAir and its ID.
     Entity::EntityComponentBase* CreateForceInAir() const override;
     int ForceInAirComponentId() const override;
-    std::span<engine::ParticleSystem* const> ExhaustSmoke() const override { return {}; }
+    // The effect record's exhaust smoke (its non-null entries, as of the last show).
+    std::span<engine::ParticleSystem* const> ExhaustSmoke() const override { return exhaustSmokeView; }
     engine::Transform* LeftRearNonRotatePart() const override { return NonRotatePart(2); }
     engine::Transform* RightRearNonRotatePart() const override { return NonRotatePart(3); }
 
@@ -82,13 +86,14 @@ public:
         carSetting = std::move(setting);
     }
     void SetCenterOfMassOffset(const math::Vector3& offset) { centerOfMassOffset = offset; }
+    void SetCarFX(FxProperty fx) { carFX = std::move(fx); }
     void SetWheel(int index, Wheels::WheelController* controller, engine::Transform* view,
                   engine::Transform* nonRotatePart = nullptr);
 
     // Fields: "rigidbody", "centerOfMassOffset", "bodyVolumeTransform", "frontForcePoint",
     // "rearForcePoint", "frontBuoyancyForcePoint", "rearBuoyancyForcePoint", "no2ForceDirection", the four
     // "...WheelController", "...WheelViewTransform" and
-    // "...NonRotatePart" (front left, front right, rear left, rear right), "carSetting".
+    // "...NonRotatePart" (front left, front right, rear left, rear right), "carSetting", "carFX".
     void Visit(engine::FieldVisitor& visitor) override;
 
     void OnInit(const fw::UserData& userData) override;
@@ -115,6 +120,8 @@ private:
     std::vector<Wheels::WheelController*> allWheelControllers;
     std::vector<engine::Transform*> allWheelViewTransforms;
     std::shared_ptr<const Setting::CarSetting> carSetting;
+    FxProperty carFX;
+    std::vector<engine::ParticleSystem*> exhaustSmokeView;
     bool subscribed = false;
 };
 

@@ -3,6 +3,7 @@
 #include "game/car/setting/CarWaterAreaSetting.h"
 #include "game/track/BoatMove.h"
 #include "game/track/JumpPlatTrigger.h"
+#include "game/track/RaceEndIndicator.h"
 #include "game/track/SceneObjectPut.h"
 #include "game/track/Slope.h"
 #include "game/track/Trampoline.h"
@@ -17,6 +18,7 @@ void RegisterTrackAssetTypes() {
     TypeRegistry::RegisterRecord<Car::Setting::CarWaterAreaSetting>("CarWaterAreaSetting");
     TypeRegistry::RegisterComponent<WaterArea>("WaterArea");
     TypeRegistry::RegisterComponent<BoatMove>("BoatMove");
+    TypeRegistry::RegisterComponent<RaceEndIndicator>("RaceEndIndicator");
     TypeRegistry::RegisterComponent<Slope>("Slope");
     TypeRegistry::RegisterComponent<JumpPlatTrigger>("JumpPlatTrigger");
     TypeRegistry::RegisterComponent<VelocitySetter>("VelocitySetter");
