@@ -281,7 +281,7 @@ form("AppScoreForm", {"type": "AppScoreForm",
 # below it, the reward, the progress bar through the deceleration area; the next-level entrance and
 # the collect button sit low, in thumb reach. The scene stays visible through a light dim.
 PANEL = [0.05, 0.06, 0.12, 0.72]
-distance = node("Distance", rect(anchor=(0.5, 1), size=(960, 400), pos=(0, -220), pivot=(0.5, 1)),
+distance = node("Distance", rect(anchor=(0.5, 1), size=(960, 400), pos=(0, -310), pivot=(0.5, 1)),
                 image(PANEL, "Panel", sliced=True),
                 {"type": "DistanceShow", "fields": {"distanceShowText": "Distance/Value", "recordShow": "Distance/Best/Value"}},
                 children=[label("Title", "DISTANCE", 56, rect(anchor=(0.5, 1), size=(900, 80), pos=(0, -60))),
@@ -289,13 +289,13 @@ distance = node("Distance", rect(anchor=(0.5, 1), size=(960, 400), pos=(0, -220)
                           node("Best", rect(anchor=(0.5, 0), size=(600, 80), pos=(0, 60)), children=[
                               label("Label", "BEST", 48, rect(anchor=(0.5, 0.5), size=(200, 70), pos=(-110, 0))),
                               label("Value", "0m", 48, rect(anchor=(0.5, 0.5), size=(260, 70), pos=(110, 0)))])])
-reward = node("Reward", rect(anchor=(0.5, 1), size=(700, 160), pos=(0, -660), pivot=(0.5, 1)),
+reward = node("Reward", rect(anchor=(0.5, 1), size=(700, 160), pos=(0, -750), pivot=(0.5, 1)),
               image(PANEL, "Bar", sliced=True),
               {"type": "RewardCoinShow", "fields": {"rewardShow": "Reward/Value"}},
               children=[node("CoinIcon", rect(anchor=(0, 0.5), size=(120, 120), pos=(110, 0)), image(GOLD, "Coin")),
                         label("Value", "0", 120, rect(anchor=(0.5, 0.5), size=(440, 150), pos=(60, 0)), GOLD)])
 # The icon travels between the two markers at the bar's ends; the bar fills from the left.
-progress = node("Progress", rect(anchor=(0.5, 1), size=(900, 200), pos=(0, -880), pivot=(0.5, 1)),
+progress = node("Progress", rect(anchor=(0.5, 1), size=(900, 200), pos=(0, -950), pivot=(0.5, 1)),
                 {"type": "EvaluationProgress", "fields": {"progressBar": "Progress/Bar/Fill", "carIcon": "Progress/CarIcon",
                                                            "leftMost": "Progress/Bar/Start", "rightMost": "Progress/Bar/End"}},
                 children=[node("Bar", rect(anchor=(0.5, 0), size=(860, 60), pos=(0, 20), pivot=(0.5, 0)),
@@ -314,12 +314,12 @@ next_level = node("NextLevel", rect(anchor=(0.5, 0), size=(900, 330), pos=(0, 43
                                  image([0.35, 0.7, 0.95, 1], "Panel", sliced=True)),
                             label("Label", "NEXT LEVEL", 72, rect(anchor=(1, 0.5), size=(480, 100), pos=(-260, 30))),
                             label("Arrow", ">>", 72, rect(anchor=(1, 0.5), size=(480, 90), pos=(-260, -60)), PERFECT)])
-collect = node("Collect", rect(anchor=(0.5, 0), size=(700, 190), pos=(0, 180), pivot=(0.5, 0)),
+collect = node("Collect", rect(anchor=(0.5, 0), size=(820, 190), pos=(0, 180), pivot=(0.5, 0)),
                image(GOLD, "Button", sliced=True, raycast=True),
                {"type": "Button", "fields": {"targetGraphic": "Collect"}}, {"type": "ClickAudioPlayer"},
-               children=[node("CoinIcon", rect(anchor=(0, 0.5), size=(110, 110), pos=(110, 0)), image(WHITE, "Coin")),
-                         label("Label", "COLLECT", 72, rect(anchor=(0.5, 0.5), size=(340, 100), pos=(20, 0))),
-                         label("Amount", "0", 72, rect(anchor=(1, 0.5), size=(200, 100), pos=(-130, 0)), INK)])
+               children=[label("Label", "COLLECT", 72, rect(anchor=(0.5, 0.5), size=(400, 100), pos=(-170, 0))),
+                         node("CoinIcon", rect(anchor=(0.5, 0.5), size=(100, 100), pos=(110, 0)), image(WHITE, "Coin")),
+                         label("Amount", "0", 72, rect(anchor=(0.5, 0.5), size=(220, 100), pos=(270, 0)))])
 form("EvaluationForm", {"type": "EvaluationForm",
                         "fields": {"progressShow": "Progress", "dishtanceShow": "Distance", "rewardCoinShow": "Reward",
                                    "nextLevelEntrance": "NextLevel", "rewardButton": "Collect",

@@ -13,6 +13,13 @@
 
 namespace Game::Level {
 
+Car::CarEntity* LevelCarSystem::PlayerCar() const { return playerCar.get(); }
+
+Car::CarEntity* LevelCarSystem::CurrentPlayerCar() {
+    const LevelCarSystem* cars = Get();
+    return cars ? cars->PlayerCar() : nullptr;
+}
+
 task::Task<> LevelCarSystem::LoadAsync() {
     const std::shared_ptr<bool> stillHere = alive;
     Car::CarEntity* car = co_await Entity::EntityUtility::ShowEntityAsync<Car::CarEntity>(

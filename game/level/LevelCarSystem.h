@@ -21,12 +21,9 @@ public:
     static constexpr const char* CarAssetName = "Car/Car01";
 
     // The shown car; null before LoadAsync() has finished and after the system was removed.
-    Car::CarEntity* PlayerCar() const { return playerCar.get(); }
+    Car::CarEntity* PlayerCar() const;
     // The registered system's car, or null when there is no system or no car yet.
-    static Car::CarEntity* CurrentPlayerCar() {
-        const LevelCarSystem* cars = Get();
-        return cars ? cars->PlayerCar() : nullptr;
-    }
+    static Car::CarEntity* CurrentPlayerCar();
 
     // Completes once the car is shown and placed at SceneManager::Current()->StartPosition() with
     // no rotation (at the origin when no level is loaded). A show that fails ends it with the entity

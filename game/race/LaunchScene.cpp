@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -80,6 +81,9 @@ engine::Scene* LaunchScene::Create() {
     procedures->AddProcedure(std::make_unique<ProcedureLaunch>(), true);
 
     engine::GameObject::Create("SystemEntry", scene)->AddComponent<SystemEntry>();
+
+    // The player's touches reach the forms (the control form's touch area above all) through it.
+    engine::GameObject::Create("EventSystem", scene)->AddComponent<ui::EventSystem>();
 
     auto* cameraObject = engine::GameObject::Create("UICamera", scene);
     auto* camera = cameraObject->AddComponent<engine::Camera>();

@@ -14,8 +14,9 @@ namespace Game {
 
 // The launch scene, built in code: the framework object with the application framework's
 // components (event, resource, scene, entity, UI with the form template files, sound, base and
-// the procedure component with ProcedureLaunch as its entrance), Framework, the system registry
-// and the UI camera. The start-up begins when the scene's behaviours start (the next frame).
+// the procedure component with ProcedureLaunch as its entrance), Framework, the system registry,
+// the UI event system and the UI camera. The start-up begins when the scene's behaviours start (the next
+// frame).
 //
 // The asset types must be registered first (Game::RegisterAssetTypes).
 class LaunchScene {

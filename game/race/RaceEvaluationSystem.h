@@ -2,11 +2,18 @@
 
 #include "game/core/System.h"
 #include "game/level/LevelType.h"
+#include "platform/engine/Ref.h"
 #include "platform/task/Task.h"
 
 #include <memory>
 
+namespace Game::Car {
+class CarEntity;
+}
+
 namespace Game::Race {
+
+class RaceDistanceShowEntity;
 
 // Turns the finished race into a result: the distance past the acceleration end, the distance sign
 // (or the fireworks past the race end), the reward, the result form; once the player collected the
@@ -30,8 +37,15 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // The evaluation routine, started by OnEnable.
+    // The evaluation routine, started by OnEnable. Needs the player car and the level; without
+    // them it ends with an error.
     task::Task<> ShowDistanceAsync();
+
+    // The shown distance sign, or null (none yet, or fireworks instead).
+    RaceDistanceShowEntity* DistanceShowFX() const;
+    // What this race measured and earned, once the reward is known.
+    const Result& LastResult() const { return lastResult; }
+    int LastReward() const { return lastReward; }
 
 private:
     friend class Game::SystemBase;
@@ -41,7 +55,14 @@ private:
         bool alive = true;
         bool evaluationFormComplete = false;
     };
+    // Stands the sign where the car stopped, by level type, with the distance in whole metres.
+    static void PlaceDistanceSign(RaceDistanceShowEntity& sign, const Car::CarEntity& car,
+                                  Level::LevelType type, float distance);
+
     std::shared_ptr<State> state = std::make_shared<State>();
+    engine::Ref<RaceDistanceShowEntity> distanceShowFX;
+    Result lastResult;
+    int lastReward = 0;
 };
 
 } // namespace Game::Race

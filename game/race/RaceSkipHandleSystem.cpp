@@ -1,6 +1,7 @@
 #include "game/race/RaceSkipHandleSystem.h"
 
 #include "game/car/CarEntity.h"
+#include "game/car/effects/CarNO2FX.h"
 #include "game/core/SystemEntry.h"
 #include "game/level/LevelCarSystem.h"
 #include "game/race/CarSkipRaceHandler.h"
@@ -22,7 +23,7 @@ void RaceSkipHandleSystem::OnEnable() {
     } else if (const auto* cars = Level::LevelCarSystem::Get(); cars && cars->PlayerCar()) {
         // Coasting: brake the car to rest; the evaluation follows as usual.
         Car::CarEntity* car = cars->PlayerCar();
-        /*CARFX: remove CarNO2FX*/
+        car->RemoveComponent(Car::CarNO2FX::UniqueId());
         if (!car->ContainComponent(CarSkipRaceHandler::UniqueId()))
             car->AddComponent(new CarSkipRaceHandler());
     }

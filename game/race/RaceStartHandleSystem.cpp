@@ -1,7 +1,10 @@
 #include "game/race/RaceStartHandleSystem.h"
 
+#include "game/camera/LevelCameraEntity.h"
+#include "game/camera/LevelCameraSystem.h"
 #include "game/car/CarEntity.h"
 #include "game/car/GameUtility.h"
+#include "game/car/effects/CarBurningTire.h"
 #include "game/core/Framework.h"
 #include "game/core/SystemEntry.h"
 #include "game/data/GameDataSystem.h"
@@ -78,10 +81,20 @@ task::Task<> RaceStartHandleSystem::StartGame() {
 task::Task<> RaceStartHandleSystem::StartBurningTire() {
     auto open = UI::UIUtility::OpenFormAsync<UI::StartCountDownForm>(UI::StartCountDownForm::UniqueId());
     engine::Ref<UI::StartCountDownForm> countDown = co_await open;
-    /*CAMERA+CARFX: noise on, CarBurningTire on*/
+    engine::Ref<Car::CarEntity> car = Level::LevelCarSystem::CurrentPlayerCar();
+    engine::Ref<GameCamera::LevelCameraEntity> camera = GameCamera::LevelCameraSystem::CurrentCameraEntity();
+    // The start camera shakes exactly as long as the countdown plays.
+    if (GameCamera::LevelCameraEntity* c = camera.get()) c->SetStartCameraShake(true);
+    // The tyres smoke and spin while the car is held on the line.
+    if (Car::CarEntity* c = car.get(); c && !c->ContainComponent(Car::CarBurningTire::UniqueId()))
+        c->AddComponent(new Car::CarBurningTire());
     auto over = [countDown] { return !countDown || !countDown->IsPlaying(); };
     co_await task::WaitUntil(over);
-    /*CAMERA+CARFX: off, follow config*/
+    if (Car::CarEntity* c = car.get()) c->RemoveComponent(Car::CarBurningTire::UniqueId());
+    if (GameCamera::LevelCameraEntity* c = camera.get()) {
+        c->SetStartCameraShake(false);
+        c->SwitchToVirtualCameraConfig(c->followVirtualCamera);
+    }
 }
 
 } // namespace Game::Race
