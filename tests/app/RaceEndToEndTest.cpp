@@ -460,7 +460,7 @@ TEST_F(RaceEndToEndTest, TheCoastingStageSlowsTimeForTheHoldPromptForThreeRealSe
     EXPECT_NE(WaitForTheResult(), nullptr);
 }
 
-TEST_F(RaceEndToEndTest, TheHudShowsThePlayerCarAndTheBoatsRunsBeginWithTheRace) {
+TEST_F(RaceEndToEndTest, TheHudShowsThePlayerCarAndTheBoatsSetOffAgainWithTheRace) {
     ReturningPlayerOnTheGauge();
     LaunchToTheReadyScreen();
     Game::Level::SceneManager* scene = Game::Level::SceneManager::Current();
