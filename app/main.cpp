@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/SceneRunner.h"
 #include "app/autoplay/RaceRun.h"
+#include "app/camerarig/CameraRigDemo.h"
 #include "app/showcase/ShowcaseScene.h"
 #include "game/AssetTypes.h"
 #include "game/race/LaunchScene.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     // Every type of the game's files (renderer, cameras, effects, ...), then the demo scenes' own.
     Game::RegisterAssetTypes();
     app::RegisterShowcaseTypes();
+    app::RegisterCameraRigTypes();
     app::RegisterSceneTypes();
     // Canvases draw after the scene's transparent objects.
     render::UIRenderFeature::AddTo(render::RenderPipelineAsset::active());

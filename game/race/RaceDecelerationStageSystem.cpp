@@ -16,6 +16,7 @@
 #include "game/race/CarDecelerationCompleteHandler.h"
 #include "game/track/CarWaterAreaFX.h"
 #include "game/track/CarWaterDetector.h"
+#include "game/track/TrackStageComponents.h"
 #include "game/ui/GameEventSubscription.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/HudForms.h"
@@ -32,6 +33,9 @@ void RaceDecelerationStageSystem::AddCoastingComponents(Car::CarEntity& car) {
     car.AddComponent(new Car::CarNo2Consumer());
     // The camera's focus stops following the acceleration stage's rule.
     car.RemoveComponent(Car::CarFocusTargetUpdater::UniqueId());
+    // Trampolines and velocity setters on every level, then a slope level's slope components, or
+    // on an air level the air control (else NO2 would do nothing there).
+    Car::TrackStageComponents::AddCarDecelerationComponents(&car, type);
     switch (type) {
     case Level::LevelType::Water:
         car.AddComponent(new Car::CarFocusTargetUpdaterWhenInWater());
@@ -42,6 +46,10 @@ void RaceDecelerationStageSystem::AddCoastingComponents(Car::CarEntity& car) {
     case Level::LevelType::Air:
         break;
     }
+    // The shift flashes end with the shifting; the rest check joins, then whatever reacts to
+    // collisions on the way.
+    car.RemoveComponent(Car::CarShiftFX::UniqueId());
+    car.AddComponent(new CarDecelerationCompleteHandler());
 }
 
 void RaceDecelerationStageSystem::OnEnable() {
@@ -49,14 +57,10 @@ void RaceDecelerationStageSystem::OnEnable() {
     UI::SetGameEventSubscription(
         true, subscribed, GameEvent::OnNO2AmountChangeEventArgs::UniqueId(),
         fw::GameEventHandler::Bind<&RaceDecelerationStageSystem::OnPlayerUseNO2>(this));
-    Car::CarEntity* car = Level::LevelCarSystem::CurrentPlayerCar();
-    if (car) AddCoastingComponents(*car);
+    if (Car::CarEntity* car = Level::LevelCarSystem::CurrentPlayerCar()) AddCoastingComponents(*car);
+    // Queued: its handlers (the tutorial) see the car already rebuilt.
     if (auto* events = Framework::EventComponent())
         events->Fire(this, GameEvent::OnPlayerEnterDecelerationArea::Create());
-    if (car) {
-        car->RemoveComponent(Car::CarShiftFX::UniqueId());
-        car->AddComponent(new CarDecelerationCompleteHandler());
-    }
     GameCamera::LevelCameraEntity* camera = GameCamera::LevelCameraSystem::CurrentCameraEntity();
     if (camera) camera->SwitchFollowCamera = true;
     const GameSystem::GameDataSystem* data = GameSystem::GameDataSystem::Get();

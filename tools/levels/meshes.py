@@ -56,6 +56,7 @@ RAMP_STRIPE = (0.15, 0.15, 0.17, 1.0)
 CRATE = (0.78, 0.56, 0.30, 1.0)
 CRATE_DARK = (0.58, 0.40, 0.20, 1.0)
 BARREL = (0.16, 0.50, 0.86, 1.0)
+TYRE_BLACK = (0.09, 0.09, 0.10, 1.0)
 
 
 def frustum(m, cx, cz, y0, y1, r0, r1, sides, col, top=None, bottom=True, twist=0.0, jitter=None):
@@ -153,13 +154,16 @@ def kicker(length, height):
     return m
 
 
+BEACH = 120.0  # m of flat sand after the shore's slope; a tyre wall stops a car that rolls that far
+
+
 def shore(length, depth):
     """The beach after the pool: a sand slope from `depth` below the road up to 0 over `length` m,
-    then 40 m of flat sand; its front at z 0, the road's width and 6 m on each side."""
+    then BEACH m of flat sand; its front at z 0, the road's width and 6 m on each side."""
     m = Mesh()
     h = ROAD_WIDTH * 0.5 + 6.0
     wedge(m, -h, h, 0.0, length, -depth, 0.0, SAND_WET, SAND, base=-depth - 0.5)
-    m.box(-h, h, -depth - 0.5, 0.0, length, length + 40.0, SAND_WET, SAND)
+    m.box(-h, h, -depth - 0.5, 0.0, length, length + BEACH, SAND_WET, SAND)
     return m
 
 
@@ -348,4 +352,32 @@ def arrow_plate():
     m.facing((-0.9, 0.9, 0.0), (0.9, 0.9, 0.0), (0.0, 0.0, 0.0), white, (0, 0, -1))
     m.quad_facing((-0.35, 0.9, 0.0), (0.35, 0.9, 0.0), (0.35, 2.0, 0.0), (-0.35, 2.0, 0.0), white, (0, 0, 1))
     m.facing((-0.9, 0.9, 0.0), (0.9, 0.9, 0.0), (0.0, 0.0, 0.0), white, (0, 0, 1))
+    return m
+
+
+def island_rock():
+    """The rocky underside of a floating platform: an upside-down cone, its top face 1 x 1 at y 0
+    (x -0.5..0.5, z -0.5..0.5), its tip 1 below; the level scales it to the platform."""
+    m = Mesh()
+    sides = 8
+    r = random.Random(12)
+    jit = [r.uniform(0.85, 1.1) for _ in range(sides)]
+    frustum(m, 0.0, 0.0, -1.0, 0.0, 0.08, 0.62, sides, ROCK_DARK, GRASS_DARK, jitter=jit)
+    frustum(m, 0.0, 0.0, -1.3, -1.0, 0.001, 0.08, sides, ROCK_DARK, bottom=False)
+    return m
+
+
+def tyre_wall(width=16.0, rows=4):
+    """A wall of stacked tyres across the beach's end, `width` m wide, its front face at z 0."""
+    m = Mesh()
+    tyre_r, tyre_h = 0.42, 0.5
+    n = int(width / (2 * tyre_r))
+    for row in range(rows):
+        off = tyre_r if row % 2 else 0.0
+        for i in range(n - (row % 2)):
+            x = -width * 0.5 + tyre_r + off + i * 2 * tyre_r
+            y = row * tyre_h
+            frustum(m, x, tyre_r, y, y + tyre_h, tyre_r, tyre_r, 8, TYRE_BLACK, TYRE_BLACK)
+            frustum(m, x, tyre_r, y + tyre_h * 0.4, y + tyre_h * 0.6, tyre_r + 0.01, tyre_r + 0.01, 8,
+                    KERB_RED if (i + row) % 2 else KERB_WHITE, bottom=False)
     return m

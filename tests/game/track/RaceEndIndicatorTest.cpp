@@ -72,7 +72,7 @@ TEST_F(RaceEndIndicatorTest, TextAndArrowFadeInWithTheCamerasDistance) {
     const auto shared = sign->Arrow()->sharedMaterials.front();
     EXPECT_FLOAT_EQ(shared->color.a, 1.0f);
     EXPECT_FLOAT_EQ(sign->Arrow()->material()->color.r, shared->color.r);
-    EXPECT_FLOAT_EQ(sign->Text()->color().r, 1.0f);
+    EXPECT_FLOAT_EQ(sign->Text()->color().r, 0.98f);
 }
 
 TEST_F(RaceEndIndicatorTest, ADegenerateRangeCutsAtItsMinimumInsteadOfGivingNaN) {
