@@ -24,6 +24,8 @@ public:
     void ReportShift(int level, Car::ShiftType shiftType) override;
     void ReportNo2(std::string_view result, float fillFraction) override;
     engine::Transform* LevelCameraTransform() const override;
+    // The settings store's offset; 0 without one.
+    float ShiftTimingOffsetSeconds() const override;
 };
 
 } // namespace Game::Report
