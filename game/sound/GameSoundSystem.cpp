@@ -193,7 +193,7 @@ void GameSoundSystem::OnGameEvent(const void* sender, fw::GameEventArgs& e) {
     } else if (GameEvent::OnCarBounceEventArgs::From(e)) {
         Play(SoundIndex::Bounce);
     } else if (auto* hit = GameEvent::OnCarCollisionEnterEventArgs::From(e)) {
-        if (crashCooldown <= 0.0f && hit->collision.relativeVelocity().magnitude() >= crashMinSpeed) {
+        if (crashCooldown <= 0.0f && IsCrash(hit->collision.relativeVelocity().magnitude(), crashMinSpeed)) {
             Play(SoundIndex::Crash);
             crashCooldown = CrashCooldown;
         }

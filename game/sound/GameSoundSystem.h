@@ -74,6 +74,11 @@ public:
 
     EngineHumTuning engineHum;
 
+    // A collision that sounds like a crash: its relative speed (m/s) reaches `minSpeed`.
+    static bool IsCrash(float relativeSpeed, float minSpeed) { return relativeSpeed >= minSpeed; }
+    // m/s: the sound setting's groundedAudioRequiresMinGroundedSpeed (5 without a setting).
+    float CrashMinSpeed() const { return crashMinSpeed; }
+
     // Times each sound was started since the system was created (by SoundIndex); for tests and the
     // debug read-out.
     int PlayCount(int index) const;
