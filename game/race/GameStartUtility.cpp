@@ -23,6 +23,7 @@
 #include "game/sound/GameSoundSystem.h"
 #include "game/sound/SoundResourceSet.h"
 #include "game/sound/SoundSetting.h"
+#include "game/ui/PauseSystem.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/UiDepth.h"
@@ -143,6 +144,7 @@ task::Task<void> GameStartUtility::GameStartUpAsync() {
     SystemBase::Create<Quality::QualitySystem>();
     SystemBase::Create<Report::ReportEventSystem>();
     SystemBase::Create<Sound::GameSoundSystem>(std::move(soundSet), std::move(soundSetting));
+    SystemBase::Create<UI::PauseSystem>();
 
     std::vector<task::Task<UI::GameUIFormLogic*>> openings;
     openings.push_back(UI::UIUtility::OpenFormAsync(UI::BlackForm::UniqueId()));

@@ -8,6 +8,8 @@
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/HudForms.h"
 #include "game/ui/forms/LoadingForm.h"
+#include "game/ui/forms/PauseForm.h"
+#include "game/ui/forms/SettingsForm.h"
 #include "game/ui/widgets/ClickAudioPlayer.h"
 #include "game/ui/widgets/EmptyButton.h"
 #include "game/ui/widgets/ImageWithUV2.h"
@@ -41,6 +43,8 @@ void RegisterUITypes() {
     asset::TypeRegistry::RegisterComponent<GuideForm>("GuideForm");
     asset::TypeRegistry::RegisterComponent<LoadingForm>("LoadingForm");
     asset::TypeRegistry::RegisterComponent<AppScoreForm>("AppScoreForm");
+    asset::TypeRegistry::RegisterComponent<PauseForm>("PauseForm");
+    asset::TypeRegistry::RegisterComponent<SettingsForm>("SettingsForm");
     asset::TypeRegistry::RegisterComponent<Utility::PropagateEventTrigger>("PropagateEventTrigger");
     asset::TypeRegistry::RegisterComponent<ClickAudioPlayer>("ClickAudioPlayer");
     asset::TypeRegistry::RegisterComponent<EmptyButton>("EmptyButton");

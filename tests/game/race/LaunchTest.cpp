@@ -23,6 +23,7 @@
 #include "game/race/ProcedureLaunch.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/sound/GameSoundSystem.h"
+#include "game/ui/PauseSystem.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/BlackForm.h"
@@ -132,8 +133,8 @@ TEST_F(LaunchTest, TheLaunchCreatesGroupsAndSystemsInOrderAndEndsWithGameStartSy
         Entity::EntitySystem::UniqueId(),           UI::UISystem::UniqueId(),
         GameSystem::CoroutineSystem::UniqueId(),    GameSystem::DebugConsoleSystem::UniqueId(),
         Quality::QualitySystem::UniqueId(),         Report::ReportEventSystem::UniqueId(),
-        Sound::GameSoundSystem::UniqueId(),         GameSystem::GameStartSystem::UniqueId(),
-        GameSystem::LevelMainSystem::UniqueId(),
+        Sound::GameSoundSystem::UniqueId(),         UI::PauseSystem::UniqueId(),
+        GameSystem::GameStartSystem::UniqueId(),    GameSystem::LevelMainSystem::UniqueId(),
     };
     ASSERT_NE(SystemEntry::Instance(), nullptr);
     EXPECT_EQ(SystemEntry::Instance()->UpdateOrder(), expected);

@@ -92,17 +92,12 @@ T* OpenTemplate(GameTest::UIFixture& fixture, void (GameTest::UIFixture::*runFra
     return open.IsCompletedSuccessfully() ? open.Result() : nullptr;
 }
 
-// These forms draw sprites of the widget atlas: its picture loads as the game loads it. Only the
-// picture loader is added (loaders stay registered for the whole test program, and other tests here
-// look for the absence of the renderer's material loader).
+// These forms draw sprites of the widget atlas.
 class HudTemplatesTest : public FormTemplatesTest {
 protected:
     void SetUp() override {
         FormTemplatesTest::SetUp();
-        asset::AssetDatabase::RegisterLoader<engine::Texture2D>(".png", [](const asset::LoadContext& c) {
-            return render::LoadTextureFromMemory(reinterpret_cast<const unsigned char*>(c.bytes.data()),
-                                                 c.bytes.size(), std::string(c.path));
-        });
+        GameTest::RegisterAtlasPictureLoader();
     }
 
 public:
