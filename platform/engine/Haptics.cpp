@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 struct HapticsState {
     std::int64_t requests = 0;
+    bool logged = false;
     std::function<void(float)> motor;
 };
 HapticsState& S() {
@@ -28,8 +29,11 @@ void Haptics::Vibrate(float seconds) {
         s.motor(seconds);
         return;
     }
-    Debug::Log("haptics: vibrate " + std::to_string(static_cast<int>(seconds * 1000.0f + 0.5f)) +
-               " ms (no vibration motor on this device)");
+    // Once per run: a line per shift would flood the log (and allocate in the frame).
+    if (!s.logged)
+        Debug::Log("haptics: vibrate " + std::to_string(static_cast<int>(seconds * 1000.0f + 0.5f)) +
+                   " ms asked for; this device has no vibration motor, so requests do nothing");
+    s.logged = true;
 }
 
 std::int64_t Haptics::RequestCount() { return S().requests; }

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// The device's vibration motor. Desktop builds have none: a request is logged and does nothing. A
-// phone build installs its motor (SDL's haptic rumble) with SetMotor.
+// The device's vibration motor. Desktop builds have none: requests do nothing, and the first one
+// of the run says so in the log. A phone build installs its motor (SDL's haptic rumble) with
+// SetMotor.
 class Haptics {
 public:
     // A short buzz of `seconds` (clamped to 0 … 1 s); nothing for 0 or less.

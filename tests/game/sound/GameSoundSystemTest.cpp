@@ -1,6 +1,9 @@
 #include "game/sound/GameSoundSystem.h"
 
+#include "game/car/CarEntity.h"
 #include "game/car/ShiftType.h"
+#include "game/car/setting/CarSetting.h"
+#include "game/data/PlayerSettingsSystem.h"
 #include "game/entity/OnCarBounceEventArgs.h"
 #include "game/entity/OnCarCollisionEnterEventArgs.h"
 #include "game/entity/OnCarEnterWaterEventArgs.h"
@@ -19,10 +22,14 @@
 #include "platform/app/EventComponent.h"
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/AudioSource.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Haptics.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
 #include "tests/game/core/GameCoreFixture.h"
+#include "tests/game/data/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +151,17 @@ TEST_F(GameSoundSystemTest, ShiftsVibrateOnlyWhileThePlayerAllowsIt) {
     RunFrame();
     // Without a settings store the default (on) holds.
     EXPECT_EQ(engine::Haptics::RequestCount(), 1);
+
+    GameTest::ScratchFolder folder;
+    auto* settings = SystemBase::Create<Game::GameSystem::PlayerSettingsSystem>(folder.File("settings.json"));
+    events->Fire(this, Ev::OnPlayerShiftEventArgs::Create(1, Game::Car::ShiftType::Perfect, 1));
+    RunFrame();
+    EXPECT_EQ(engine::Haptics::RequestCount(), 2);
+    settings->SetVibration(false);
+    events->Fire(this, Ev::OnPlayerShiftEventArgs::Create(2, Game::Car::ShiftType::Perfect, 2));
+    RunFrame();
+    EXPECT_EQ(engine::Haptics::RequestCount(), 2) << "switched off on the settings panel";
+    EXPECT_EQ(sound->PlayCount(SoundIndex::ShiftPerfect), 2) << "the chime still plays";
 }
 
 TEST_F(GameSoundSystemTest, TheCountDownBeepsThreeTimesThenGoes) {
@@ -185,6 +203,45 @@ TEST_F(GameSoundSystemTest, ThePausePausesTheEffectsButNotTheMusic) {
     for (int i = 0; i < 30; ++i)
         RunFrame();
     EXPECT_FALSE(sound->IsPlaying(SoundIndex::No2Burn)) << "no more NO2 going down: the burn ends";
+}
+
+// A bare player car: a body without gravity, so its speed is what the test sets.
+Game::Car::CarEntity* MakeCar() {
+    engine::GameObject* object = engine::GameObject::Create("Car01");
+    auto* body = object->AddComponent<physics::Rigidbody>();
+    body->SetUseGravity(false);
+    object->AddComponent<physics::BoxCollider>()->SetSize({1.8f, 0.5f, 4.0f});
+    auto* car = object->AddComponent<Game::Car::CarEntity>();
+    car->SetRigidbody(body);
+    car->SetCarSetting(std::make_shared<Game::Car::Setting::CarSetting>());
+    car->OnInit({});
+    car->OnShow({});
+    return car;
+}
+
+TEST_F(GameSoundSystemTest, TheHumFollowsThePlayerCarsSpeedFromTheRaceStartUntilTheCarIsHidden) {
+    Game::Car::CarEntity* car = MakeCar();
+    sound->SetPlayerCar(car);
+    RunFrame();
+    EXPECT_FALSE(sound->IsPlaying(SoundIndex::EngineHum)) << "the engine is off on the ready screen";
+    events->Fire(this, Ev::OnRaceStartEventArgs::Ceate());
+    RunFrame();
+    ASSERT_TRUE(sound->IsPlaying(SoundIndex::EngineHum));
+    const GameSoundSystem::EngineHumTuning& t = sound->engineHum;
+    for (float speed : {0.0f, 10.0f, 30.0f, 60.0f}) {
+        SCOPED_TRACE(speed);
+        car->Rigidbody()->SetVelocity({0.0f, 0.0f, speed});
+        RunFrame();
+        const float measured = car->Rigidbody()->velocity().magnitude();
+        EXPECT_NEAR(sound->HumSource()->pitch(), GameSoundSystem::EngineHumPitch(measured, t), 1e-4f);
+        // The hum's own volume (0.5 in this set) times the share for the speed.
+        EXPECT_NEAR(sound->HumSource()->volume(), 0.5f * GameSoundSystem::EngineHumVolume(measured, t),
+                    1e-4f);
+    }
+    EXPECT_GT(sound->HumSource()->pitch(), 2.0f);
+    car->OnHide(false, {});
+    RunFrame();
+    EXPECT_FALSE(sound->IsPlaying(SoundIndex::EngineHum)) << "a hidden car hums no more";
 }
 
 TEST(GameSoundSystemRules, TheHumRisesWithSpeedAndHoldsAboveTheTop) {
