@@ -144,7 +144,7 @@ engine::AudioSource* GameSoundSystem::MusicSource() const { return music ? music
 Car::CarEntity* GameSoundSystem::PlayerCar() const { return playerCar.get(); }
 void GameSoundSystem::SetPlayerCar(Car::CarEntity* car) { playerCar = car; }
 
-void GameSoundSystem::Play(int index) {
+void GameSoundSystem::Play(int index, bool pausable) {
     const std::shared_ptr<SoundProperty>& property = Property(index);
     if (!property) return;
     // A free voice, else the one started longest ago (round robin).
@@ -159,7 +159,9 @@ void GameSoundSystem::Play(int index) {
     if (!voice) return;
     voice->SetSoundProperty(property);
     voice->Play();
-    if (engine::AudioSource* source = voice->AudioSource(); source && paused) source->Pause();
+    // A sound of the game started while it is paused waits with the rest; a tap on the pause panel
+    // is heard at once.
+    if (engine::AudioSource* source = voice->AudioSource(); source && paused && pausable) source->Pause();
     if (index >= 0 && index < SoundIndex::Count) ++playCounts[static_cast<std::size_t>(index)];
 }
 
@@ -203,7 +205,7 @@ void GameSoundSystem::OnGameEvent(const void* sender, fw::GameEventArgs& e) {
         if (!coinTickedThisFrame) Play(SoundIndex::CoinTick);
         coinTickedThisFrame = true;
     } else if (auto* click = GameEvent::OnUIClickSoundEventArgs::From(e)) {
-        Play(click->soundId > 0 ? click->soundId : SoundIndex::ButtonTap);
+        Play(click->soundId > 0 ? click->soundId : SoundIndex::ButtonTap, false);
     } else if (e.Id() == fw::ShowEntitySuccessEventArgs::EventId) {
         const auto& shown = static_cast<fw::ShowEntitySuccessEventArgs&>(e);
         auto* car = shown.entity ? dynamic_cast<Car::CarEntity*>(shown.entity->Logic()) : nullptr;

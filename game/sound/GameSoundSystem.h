@@ -104,8 +104,9 @@ private:
     GameSoundSystem(std::shared_ptr<const SoundResourceSet> set, std::shared_ptr<const SoundSetting> setting);
 
     const std::shared_ptr<SoundProperty>& Property(int index) const;
-    // Starts `index` on a free one-shot voice (or the one started longest ago).
-    void Play(int index);
+    // Starts `index` on a free one-shot voice (or the one started longest ago); `pausable` false
+    // for the interface's own sounds, which play while the game is paused.
+    void Play(int index, bool pausable = true);
     void StartLoop(GameAudioSourceEntity& source, int index);
     void OnGameEvent(const void* sender, fw::GameEventArgs& e);
     void OnShift(int shiftType);

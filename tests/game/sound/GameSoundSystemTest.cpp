@@ -197,6 +197,11 @@ TEST_F(GameSoundSystemTest, ThePausePausesTheEffectsButNotTheMusic) {
     // Game time stands still: the burn's voice is paused (held, not ended); the music plays on.
     EXPECT_FALSE(sound->IsPlaying(SoundIndex::No2Burn));
     EXPECT_TRUE(sound->IsPlaying(SoundIndex::MusicHome));
+    events->Fire(this, Ev::OnUIClickSoundEventArgs::Create(0));
+    events->Fire(this, Ev::OnCarPartDroppedEventArgs::Create());
+    RunFrame();
+    EXPECT_TRUE(sound->IsPlaying(SoundIndex::ButtonTap)) << "a tap on the pause panel is heard";
+    EXPECT_FALSE(sound->IsPlaying(SoundIndex::PartClatter)) << "the game's own sounds wait";
     engine::Time::SetPaused(false);
     RunFrame();
     EXPECT_TRUE(sound->IsPlaying(SoundIndex::No2Burn)) << "resumed where it was";
