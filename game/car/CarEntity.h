@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/car/FxProperty.h"
 #include "game/car/ICarWaterBody.h"
 #include "game/entity/GameEntityLogic.h"
 #include "platform/engine/Ref.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -26,6 +28,9 @@ class CarSetting;
 namespace Game::Car::Wheels {
 class WheelController;
 }
+namespace vcam {
+class SmoothPath;
+}
 
 namespace Game::Car {
 
@@ -34,8 +39,10 @@ namespace Game::Car {
 // shown it fires OnCarCollisionEnterEventArgs on every collision of its body and
 // OnCarTriggerEnterEventArgs on entering a trigger, and hops on OnPlayerUpgrade.
 //
-// Still to join it with the car template: the part lists, the effects record (so ExhaustSmoke is
-// empty for now) and the camera paths.
+// It carries the rails the level camera's dolly shots ride (Game::GameCamera): their world rotation
+// is reset every frame, so they move with the car but never turn with it.
+//
+// Still to join it with the car template: the part lists.
 class CarEntity : public Entity::GameEntityLogic, public physics::CollisionListener, public ICarWaterBody {
 public:
     // Wheel order everywhere: front-left, front-right, rear-left, rear-right.
@@ -54,6 +61,8 @@ public:
     // Built when the entity is created, in wheel order; entries may be null on a broken template.
     const std::vector<Wheels::WheelController*>& AllWheelControllers() const { return allWheelControllers; }
     const std::vector<engine::Transform*>& AllWheelViewTransforms() const { return allWheelViewTransforms; }
+    // The effect objects the shift, NO2 and tyre effects play.
+    const FxProperty& CarFX() const { return carFX; }
     // Wheel `index`'s part kept level with the world (a brake calliper); null when it has none.
     engine::Transform* NonRotatePart(int index) const;
 
@@ -67,9 +76,24 @@ public:
     // A new CarForceInAir and its ID.
     Entity::EntityComponentBase* CreateForceInAir() const override;
     int ForceInAirComponentId() const override;
-    std::span<engine::ParticleSystem* const> ExhaustSmoke() const override { return {}; }
+    // The effect record's exhaust smoke (its non-null entries, as of the last show).
+    std::span<engine::ParticleSystem* const> ExhaustSmoke() const override { return exhaustSmokeView; }
     engine::Transform* LeftRearNonRotatePart() const override { return NonRotatePart(2); }
     engine::Transform* RightRearNonRotatePart() const override { return NonRotatePart(3); }
+
+    // The camera rails and the evaluation shot's look-at anchor (read by the level camera). On every
+    // show the evaluation path and the anchor come back under the car, at its origin, since the
+    // evaluation shot leaves them behind on the camera rig.
+    vcam::SmoothPath* FollowCameraPath() const;
+    vcam::SmoothPath* BoostCameraPath() const;
+    vcam::SmoothPath* SlowDownCameraPath() const;
+    vcam::SmoothPath* AirSlowDownCameraPath() const;
+    vcam::SmoothPath* SlopeDownCameraPath() const;
+    vcam::SmoothPath* EvaluationCameraPath() const;
+    engine::Transform* LookAtPoint() const;
+    void SetCameraPaths(vcam::SmoothPath* follow, vcam::SmoothPath* boost, vcam::SmoothPath* slowDown,
+                        vcam::SmoothPath* airSlowDown, vcam::SmoothPath* slopeDown,
+                        vcam::SmoothPath* evaluation, engine::Transform* lookAtPoint);
 
     // For code that assembles a car without a template (tests, tools); before the entity is created.
     void SetRigidbody(physics::Rigidbody* body);
@@ -82,18 +106,26 @@ public:
         carSetting = std::move(setting);
     }
     void SetCenterOfMassOffset(const math::Vector3& offset) { centerOfMassOffset = offset; }
+    void SetCarFX(FxProperty fx) { carFX = std::move(fx); }
+    // Where the distance sign stands when the car has come to rest (its local position is the
+    // offset from the car); null on a template without one.
+    engine::Transform* DistanceShowPosition() const { return distanceShowPosition.get(); }
+    void SetDistanceShowPosition(engine::Transform* anchor) { distanceShowPosition = anchor; }
     void SetWheel(int index, Wheels::WheelController* controller, engine::Transform* view,
                   engine::Transform* nonRotatePart = nullptr);
 
     // Fields: "rigidbody", "centerOfMassOffset", "bodyVolumeTransform", "frontForcePoint",
     // "rearForcePoint", "frontBuoyancyForcePoint", "rearBuoyancyForcePoint", "no2ForceDirection", the four
     // "...WheelController", "...WheelViewTransform" and
-    // "...NonRotatePart" (front left, front right, rear left, rear right), "carSetting".
+    // "...NonRotatePart" (front left, front right, rear left, rear right), "distanceShowPosition",
+    // "carSetting", "carFX", the six "...CameraPath" and "LookAtPoint".
     void Visit(engine::FieldVisitor& visitor) override;
 
     void OnInit(const fw::UserData& userData) override;
     void OnShow(const fw::UserData& userData) override;
     void OnHide(bool isShutdown, const fw::UserData& userData) override;
+    // The components, then the camera rails' world rotation back to identity.
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
     void OnCollisionEnter(const physics::Collision& collision) override;
     void OnTriggerEnter(physics::Collider* other) override;
@@ -109,12 +141,18 @@ private:
     engine::Ref<engine::Transform> frontBuoyancyForcePoint;
     engine::Ref<engine::Transform> rearBuoyancyForcePoint;
     engine::Ref<engine::Transform> no2ForceDirection;
+    engine::Ref<engine::Transform> distanceShowPosition;
     std::array<engine::Ref<Wheels::WheelController>, kWheelCount> wheelControllers;
     std::array<engine::Ref<engine::Transform>, kWheelCount> wheelViewTransforms;
     std::array<engine::Ref<engine::Transform>, kWheelCount> nonRotateParts;
     std::vector<Wheels::WheelController*> allWheelControllers;
     std::vector<engine::Transform*> allWheelViewTransforms;
     std::shared_ptr<const Setting::CarSetting> carSetting;
+    FxProperty carFX;
+    std::vector<engine::ParticleSystem*> exhaustSmokeView;
+    // Follow, boost, slow-down (water), air slow-down, slope-down, evaluation.
+    std::array<engine::Ref<vcam::SmoothPath>, 6> cameraPaths;
+    engine::Ref<engine::Transform> lookAtPoint;
     bool subscribed = false;
 };
 

@@ -1,15 +1,10 @@
 #include "game/core/SystemEntry.h"
 #include "game/data/PlayerSettingsSystem.h"
 #include "game/ui/PauseSystem.h"
-#include "game/ui/UITypes.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/PauseForm.h"
 #include "game/ui/forms/SettingsForm.h"
-#include "platform/app/PrefabUIFormTemplateLoader.h"
-#include "platform/app/ResourceComponent.h"
-#include "platform/asset/AssetDatabase.h"
-#include "platform/asset/AssetPath.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/Input.h"
@@ -17,9 +12,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiAssets.h"
 #include "tests/game/data/ScratchFolder.h"
-#include "tests/game/ui/UIFixture.h"
+#include "tests/game/ui/FormTemplateFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,26 +27,19 @@ namespace {
 
 // The shipped settings and pause templates, opened as the game opens them, over the pause system
 // and the settings store of a scratch data folder.
-class PauseAndSettingsTest : public GameTest::UIFixture {
+class PauseAndSettingsTest : public GameTest::FormTemplateFixture {
 protected:
     void SetUp() override {
-        UIFixture::SetUp();
+        FormTemplateFixture::SetUp();
         engine::AudioMixer::Reset();
-        asset::AssetPath::SetRoot({});
-        asset::AssetDatabase::UnloadAll();
-        ui::RegisterUiTypes();
-        Game::UI::RegisterUITypes();
-        frameworkObject->AddComponent<fw::ResourceComponent>();
-        ui->SetTemplateLoader(&files);
-        GameTest::RegisterAtlasPictureLoader();
+        RegisterPictureLoader();
         settings = SystemBase::Create<Game::GameSystem::PlayerSettingsSystem>(folder.File("settings.json"));
         pause = SystemBase::Create<PauseSystem>();
         engine::Input::Install();
     }
     void TearDown() override {
         engine::Application::SetFocus(true);
-        asset::AssetDatabase::UnloadAll();
-        UIFixture::TearDown();
+        FormTemplateFixture::TearDown();
         engine::AudioMixer::Reset();
     }
     void Frames(int n) {
@@ -65,7 +52,6 @@ protected:
     }
 
     GameTest::ScratchFolder folder;
-    fw::PrefabUIFormTemplateLoader files;
     Game::GameSystem::PlayerSettingsSystem* settings = nullptr;
     PauseSystem* pause = nullptr;
 };

@@ -9,10 +9,7 @@
 #include "platform/app/ComponentRegistry.h"
 #include "platform/app/EventComponent.h"
 #include "platform/app/UIComponent.h"
-#include "platform/asset/AssetDatabase.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Texture.h"
-#include "platform/render/ImageFile.h"
 #include "platform/task/Scheduler.h"
 #include "tests/game/core/GameCoreFixture.h"
 #include "tests/support/InCodeTemplateLoader.h"
@@ -66,15 +63,5 @@ protected:
     fw::UIComponent* ui = nullptr;
     Game::UI::UISystem* system = nullptr;
 };
-
-// The shipped form templates draw sprites of the widget atlas: its picture loads as the game loads
-// it. Only the picture loader is added (loaders stay registered for the whole test program, and
-// other tests look for the absence of the renderer's material loader).
-inline void RegisterAtlasPictureLoader() {
-    asset::AssetDatabase::RegisterLoader<engine::Texture2D>(".png", [](const asset::LoadContext& c) {
-        return render::LoadTextureFromMemory(reinterpret_cast<const unsigned char*>(c.bytes.data()),
-                                             c.bytes.size(), std::string(c.path));
-    });
-}
 
 } // namespace GameTest
