@@ -20,7 +20,6 @@
 #include "game/sound/SoundProperty.h"
 #include "game/sound/SoundResourceSet.h"
 #include "game/sound/SoundSetting.h"
-#include "game/ui/UIUtility.h"
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/HudForms.h"
 #include "platform/app/Entity.h"
@@ -181,8 +180,11 @@ void GameSoundSystem::OnGameEvent(const void* sender, fw::GameEventArgs& e) {
         if (opened->openedFormType == UI::StartCountDownForm::UniqueId()) {
             countdownNext = 0;
             countdownTimer = 0.0f;
+        } else if (opened->openedFormType == UI::HomeForm::UniqueId()) {
+            raceMusic = false; // back on the ready screen
         }
     } else if (GameEvent::OnRaceStartEventArgs::From(e)) {
+        raceMusic = true;
         if (hum && playerCar && !humOn) {
             StartLoop(*hum, SoundIndex::EngineHum);
             humOn = true;
@@ -306,7 +308,7 @@ void GameSoundSystem::StopHum() {
 
 void GameSoundSystem::UpdateMusic() {
     int wanted = SoundIndex::MusicHome;
-    if (!UI::UIUtility::IsFormOpened(UI::HomeForm::UniqueId())) {
+    if (raceMusic) {
         if (const Level::SceneManager* level = Level::SceneManager::Current()) {
             switch (level->LevelType()) {
             case Level::LevelType::Water:

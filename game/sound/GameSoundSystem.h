@@ -40,8 +40,9 @@ class SoundSetting;
 //   groundedAudioRequiresMinGroundedSpeed   the crash (at most one per CrashCooldown)
 //   a part knocked off       the clatter;  the coin count changes: a tick (one per frame)
 //   a button's click sound   its sound (0: the tap)
-//   music                    the home loop while the home form is open (or no level is loaded),
-//                            else the loop of the level's type; switching fades the new one in
+//   music                    the loop of the level's type from the race start until the home
+//                            form opens again, the home loop before and after; switching fades
+//                            the new one in
 // While the game is paused the hum, the burn and the one-shots pause with it; the music plays on.
 // Music plays in the mixer's Music group, everything else in Effects, whose volumes the player
 // sets. Without a sound set the game is silent (the start-up logs why).
@@ -128,6 +129,8 @@ private:
     std::array<int, SoundIndex::Count> playCounts{};
     engine::Ref<Car::CarEntity> playerCar;
     bool humOn = false;
+    // From the race start until the home form opens again: the level's music.
+    bool raceMusic = false;
     int currentMusic = 0;
     // Count-down: the next beep to play (CountdownBeeps is the go; -1 when none is due) and the
     // real time until it.
