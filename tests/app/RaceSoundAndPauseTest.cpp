@@ -6,6 +6,7 @@
 #include "app/harness/HeadlessGame.h"
 #include "game/car/CarEntity.h"
 #include "game/data/GameDataSystem.h"
+#include "game/data/PlayerSettingsSystem.h"
 #include "game/level/LevelCarSystem.h"
 #include "game/race/RaceDecelerationStageSystem.h"
 #include "game/race/RaceEvaluationSystem.h"
@@ -16,6 +17,7 @@
 #include "game/ui/forms/EvaluationForm.h"
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/PauseForm.h"
+#include "game/ui/forms/SettingsForm.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Input.h"
@@ -158,6 +160,36 @@ TEST_F(RaceSoundAndPauseTest, LosingFocusMidRaceFreezesItUntilResume) {
     EXPECT_GT(car->transform()->position().z, z) << "the race goes on";
     EXPECT_TRUE(GameSoundSystem::Get()->IsPlaying(SoundIndex::EngineHum));
     EXPECT_TRUE(game->RunUntil(Evaluated, game->FramesFor(120.0f))) << "and reaches its result";
+}
+
+// The ready screen's gear opens the settings panel; neither that tap nor the taps on the panel
+// start the race, and the first tap on the screen after the panel closed does.
+TEST_F(RaceSoundAndPauseTest, TheGearOpensTheSettingsWithoutStartingTheRace) {
+    engine::Input::SetSource(nullptr); // the player's own taps only
+    const auto ready = [] { return Game::UI::UIUtility::IsFormOpened(Game::UI::HomeForm::UniqueId()); };
+    ASSERT_TRUE(game->RunUntil(ready, game->FramesFor(20.0f)));
+    game->Step(game->FramesFor(1.0f));
+    auto* home = Game::UI::UIUtility::GetForm<Game::UI::HomeForm>(Game::UI::HomeForm::UniqueId());
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(game->TapOn(home->settingsButton->gameObject()));
+    game->Step(5);
+    auto* panel = Game::UI::UIUtility::GetForm<Game::UI::SettingsForm>(Game::UI::SettingsForm::UniqueId());
+    ASSERT_NE(panel, nullptr) << "the gear opened the settings";
+    ASSERT_TRUE(game->TapOn(panel->musicDownButton->gameObject()));
+    ASSERT_TRUE(game->TapOn(panel->offsetUpButton->gameObject()));
+    const auto* settings = Game::GameSystem::PlayerSettingsSystem::Get();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NEAR(settings->Settings().musicVolume, 0.7f, 1e-6f);
+    EXPECT_EQ(settings->Settings().shiftTimingOffsetMs, 10);
+    ASSERT_TRUE(game->TapOn(panel->closeButton->gameObject()));
+    game->Step(5);
+    EXPECT_FALSE(Game::UI::UIUtility::IsFormOpened(Game::UI::SettingsForm::UniqueId()));
+    EXPECT_TRUE(game->JournalOf("event OnRaceStartEventArgs").empty()) << "no tap so far started the race";
+    EXPECT_TRUE(Game::UI::UIUtility::IsFormOpened(Game::UI::HomeForm::UniqueId()));
+
+    game->Tap();
+    game->Step(5);
+    EXPECT_EQ(game->JournalOf("event OnRaceStartEventArgs").size(), 1u) << "the screen's tap starts it";
 }
 
 } // namespace
