@@ -1,6 +1,6 @@
 // The game's sound system through a busy race frame: the hum following the player car's speed, NO2
 // burning (a consumption event every frame), a shift every 30 frames and a coin tick every 10, with
-// the mixer mixing what plays (as the audio thread would, here on the bench's thread). Reports the
+// the mixer mixing what plays (as the audio thread would, here on the bench's thread) or not. Reports the
 // time per frame and the heap allocations per frame, which must stay 0 once warm.
 
 #include "bench/common/MeasureAllocations.h"
@@ -53,7 +53,10 @@ std::shared_ptr<Game::Sound::SoundResourceSet> ToneSet() {
     return set;
 }
 
+// Argument 1: the mixer mixes the frame's audio too (the audio thread's share); 0: the frame loop and
+// the sound system alone.
 void BM_SoundRaceFrame(benchmark::State& state) {
+    const bool mix = state.range(0) != 0;
     engine::Runtime::Reset();
     engine::AudioMixer::Reset();
     tween::Tweens::Install();
@@ -91,7 +94,7 @@ void BM_SoundRaceFrame(benchmark::State& state) {
             events->Fire(nullptr, Game::GameEvent::OnPlayerShiftEventArgs::Create(
                                       0, Game::Car::ShiftType::Perfect, 0));
         engine::PlayerLoop::RunFrame(1.0f / 60.0f);
-        engine::AudioMixer::Mix(mixed.data(), 800);
+        if (mix) engine::AudioMixer::Mix(mixed.data(), 800);
     };
     for (int i = 0; i < 300; ++i)
         step(); // warm: every voice, pool and queue at its size
@@ -100,7 +103,7 @@ void BM_SoundRaceFrame(benchmark::State& state) {
     engine::Runtime::Reset();
     engine::AudioMixer::Reset();
 }
-BENCHMARK(BM_SoundRaceFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoundRaceFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
