@@ -41,19 +41,18 @@ namespace {
 float Ramp(float speed, float top) { return top > 0.0f ? std::clamp(speed / top, 0.0f, 1.0f) : 1.0f; }
 
 // The events this system plays sounds for.
-int SubscribedIds(std::array<int, 11>& ids) {
-    ids = {GameEvent::OnPlayerShiftEventArgs::UniqueId(),
-           GameEvent::OnFormOpenedEventArgs::UniqueId(),
-           GameEvent::OnRaceStartEventArgs::UniqueId(),
-           GameEvent::OnNO2AmountChangeEventArgs::UniqueId(),
-           GameEvent::OnCarEnterWaterEventArgs::UniqueId(),
-           GameEvent::OnCarBounceEventArgs::UniqueId(),
-           GameEvent::OnCarCollisionEnterEventArgs::UniqueId(),
-           GameEvent::OnCarPartDroppedEventArgs::UniqueId(),
-           GameEvent::OnCoinCountChangedEventArgs::UniqueId(),
-           GameEvent::OnUIClickSoundEventArgs::UniqueId(),
-           fw::ShowEntitySuccessEventArgs::EventId};
-    return static_cast<int>(ids.size());
+std::array<int, 11> SubscribedIds() {
+    return {GameEvent::OnPlayerShiftEventArgs::UniqueId(),
+            GameEvent::OnFormOpenedEventArgs::UniqueId(),
+            GameEvent::OnRaceStartEventArgs::UniqueId(),
+            GameEvent::OnNO2AmountChangeEventArgs::UniqueId(),
+            GameEvent::OnCarEnterWaterEventArgs::UniqueId(),
+            GameEvent::OnCarBounceEventArgs::UniqueId(),
+            GameEvent::OnCarCollisionEnterEventArgs::UniqueId(),
+            GameEvent::OnCarPartDroppedEventArgs::UniqueId(),
+            GameEvent::OnCoinCountChangedEventArgs::UniqueId(),
+            GameEvent::OnUIClickSoundEventArgs::UniqueId(),
+            fw::ShowEntitySuccessEventArgs::EventId};
 }
 
 } // namespace
@@ -109,14 +108,12 @@ void GameSoundSystem::Subscribe(bool on) {
     fw::EventComponent* events = Framework::EventComponent();
     subscribed = on && events;
     if (!events) return;
-    std::array<int, 11> ids{};
-    const int count = SubscribedIds(ids);
     const auto handler = fw::GameEventHandler::Bind<&GameSoundSystem::OnGameEvent>(this);
-    for (int i = 0; i < count; ++i) {
+    for (const int id : SubscribedIds()) {
         if (on)
-            events->Subscribe(ids[static_cast<std::size_t>(i)], handler);
+            events->Subscribe(id, handler);
         else
-            events->Unsubscribe(ids[static_cast<std::size_t>(i)], handler);
+            events->Unsubscribe(id, handler);
     }
 }
 
@@ -185,6 +182,7 @@ void GameSoundSystem::OnGameEvent(const void* sender, fw::GameEventArgs& e) {
         }
     } else if (GameEvent::OnRaceStartEventArgs::From(e)) {
         raceMusic = true;
+        lastNo2Percent = -1.0f; // a new race's store: only its own drops burn
         if (hum && playerCar && !humOn) {
             StartLoop(*hum, SoundIndex::EngineHum);
             humOn = true;
