@@ -43,7 +43,9 @@ protected:
         dir = std::filesystem::path(testing::TempDir()) /
               ("race-sound-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
-        game = std::make_unique<app::HeadlessGame>(app::HeadlessGame::Settings{.dataDir = dir.string()});
+        app::HeadlessGame::Settings settings;
+        settings.dataDir = dir.string();
+        game = std::make_unique<app::HeadlessGame>(settings);
         game->EditSave([](Game::GameSystem::GameDataSystem& data) {
             data.PlayerCurrentLevel(0);
             data.IsFirstRace(false);
@@ -51,11 +53,11 @@ protected:
             data.VariantVersion(1);
         });
         ASSERT_TRUE(game->Launch());
-        app::AutoplaySettings settings;
-        settings.shiftErrorMs = 40.0f;
-        settings.seed = 3;
+        app::AutoplaySettings player;
+        player.shiftErrorMs = 40.0f;
+        player.seed = 3;
         bot = std::make_unique<app::AutoplayBot>(
-            settings, [] { return Game::Level::LevelCarSystem::CurrentPlayerCar(); });
+            player, [] { return Game::Level::LevelCarSystem::CurrentPlayerCar(); });
         engine::Input::SetSource(bot.get());
     }
     void TearDown() override {
