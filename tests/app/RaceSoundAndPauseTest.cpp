@@ -8,6 +8,7 @@
 #include "game/data/GameDataSystem.h"
 #include "game/data/PlayerSettingsSystem.h"
 #include "game/level/LevelCarSystem.h"
+#include "game/level/SceneManager.h"
 #include "game/race/RaceDecelerationStageSystem.h"
 #include "game/race/RaceEvaluationSystem.h"
 #include "game/sound/GameSoundSystem.h"
@@ -28,9 +29,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,8 +49,8 @@ protected:
         app::HeadlessGame::Settings settings;
         settings.dataDir = dir.string();
         game = std::make_unique<app::HeadlessGame>(settings);
-        game->EditSave([](Game::GameSystem::GameDataSystem& data) {
-            data.PlayerCurrentLevel(0);
+        game->EditSave([this](Game::GameSystem::GameDataSystem& data) {
+            data.PlayerCurrentLevel(Level());
             data.IsFirstRace(false);
             data.VariantName("LogicA"); // the 2D gauge, which the bot reads
             data.VariantVersion(1);
@@ -66,6 +69,8 @@ protected:
         game->Quit();
         std::filesystem::remove_all(dir);
     }
+    // The level raced: the first (water) one unless a test says otherwise.
+    virtual int Level() const { return 0; }
     static bool Evaluated() {
         const auto* e = Game::Race::RaceEvaluationSystem::Get();
         return e && e->LastReward() != 0;
@@ -193,5 +198,34 @@ TEST_F(RaceSoundAndPauseTest, TheGearOpensTheSettingsWithoutStartingTheRace) {
     game->Step(5);
     EXPECT_EQ(game->JournalOf("event OnRaceStartEventArgs").size(), 1u) << "the screen's tap starts it";
 }
+
+// A slope and an air level: each type's music plays from the race start. What the car meets on the
+// way (obstacles, trampolines) depends on the level's layout and the bot's line, so it is printed,
+// not checked.
+class LevelTypeSoundTest : public RaceSoundAndPauseTest, public ::testing::WithParamInterface<int> {
+protected:
+    int Level() const override { return GetParam(); }
+};
+
+TEST_P(LevelTypeSoundTest, TheLevelsMusicAndWhatTheCarMeets) {
+    std::vector<int> music;
+    const auto finished = [&] {
+        const int now = GameSoundSystem::Get()->CurrentMusic();
+        if (music.empty() || music.back() != now) music.push_back(now);
+        return Evaluated();
+    };
+    ASSERT_TRUE(game->RunUntil(finished, game->FramesFor(120.0f)));
+    const auto* level = Game::Level::SceneManager::Current();
+    ASSERT_NE(level, nullptr);
+    const int expected =
+        level->LevelType() == Game::Level::LevelType::Slope ? SoundIndex::MusicSlope : SoundIndex::MusicAir;
+    EXPECT_EQ(music, (std::vector<int>{SoundIndex::MusicHome, expected}));
+    std::printf("Lv%d: bounce %d, crash %d, splash %d, NO2 burns %d\n", GetParam(), Count(SoundIndex::Bounce),
+                Count(SoundIndex::Crash), Count(SoundIndex::Splash), Count(SoundIndex::No2Burn));
+    EXPECT_EQ(Count(SoundIndex::Splash), 0) << "no water on this level";
+}
+
+// Lv2 is the first slope level, Lv3 the first air level.
+INSTANTIATE_TEST_SUITE_P(SlopeAndAir, LevelTypeSoundTest, ::testing::Values(2, 3));
 
 } // namespace
