@@ -9,7 +9,8 @@
 //                          or an NO2 press's analytics report, of the car entering or leaving the
 //                          water).
 //   BM_LaunchToInteractive the start-up and the first level's load, up to the first frame that
-//                          takes the start tap, with the off-screen renderer drawing every frame.
+//                          takes the start tap, with the off-screen renderer drawing every frame
+//                          (a returning player: no panorama tour before the ready screen).
 // Each benchmark runs on one core (the game loop is single-threaded; races on N cores are N
 // processes: see the README).
 
@@ -149,8 +150,13 @@ void BM_LaunchToInteractive(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        state.PauseTiming();
         GameTest::ScratchFolder folder;
         app::HeadlessGame game(BotGame::Settings(folder.path(), 1.0f / 60.0f));
+        // A returning player: level 0 has a best distance, so no panorama tour plays before the
+        // ready screen (a fresh save's first load adds the tour's seconds of flight).
+        game.EditSave([](Game::GameSystem::GameDataSystem& data) { data.SetHighestScore(120); });
+        state.ResumeTiming();
         render::GlBackend backend(true);
         render::RenderSystem renderer(backend);
         renderer.Install();
