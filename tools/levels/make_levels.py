@@ -13,8 +13,9 @@ measurements of its level (road and pool lengths, the descriptor's fields). The 
 position in levels.ORDER, so renumbering is one edit there; GameSetting.levelsCount is written as
 the last level's number.
 
-Run from anywhere: python3 tools/levels/make_levels.py
-The files are checked in; the game only reads them.
+Run from anywhere: python3 tools/levels/make_levels.py [--preview LEVEL]
+The files are checked in; the game only reads them. Scene/LevelPreview.scene is one level (0 unless
+--preview names another) with a camera and the car, for screenshots without the game's flow.
 """
 import json
 import math
@@ -614,11 +615,36 @@ class LevelBuilder:
                                    [0, rng.uniform(0, 360), 0], scale=r([0.7] * 3)))
 
 
+def preview(builder, scene):
+    """The level seen from behind the car just before the acceleration end, looking down its
+    deceleration area: a camera of its own and the car template, for screenshots of the level
+    without the game's flow (`gearrush --headless --scene LevelPreview --frames 3 --screenshot F`)."""
+    a = builder.accel_end
+    cam = (0.0, 4.2, a - 23.0)
+    look = (0.0, builder.height_at(a + 60.0) * 0.6, a + 50.0)
+    dx, dy, dz = (look[i] - cam[i] for i in range(3))
+    rotation = [-math.degrees(math.atan2(dy, math.hypot(dx, dz))), math.degrees(math.atan2(dx, dz)), 0]
+    objects = list(scene["objects"])
+    objects.append({"name": "MainCamera", "tag": "MainCamera", "position": r(cam), "rotation": r(rotation),
+                    "components": [{"type": "Camera", "fields": {"farClipPlane": 600, "cullingMask": -33,
+                                                                  "fieldOfView": 55}}]})
+    objects.append(place(GAME + "Entity/Car/Car01.prefab", "Car", [0, CAR_REST_HEIGHT, a - 13.0]))
+    return {"objects": objects}
+
+
 def main():
+    shown = 0
+    if len(sys.argv) == 3 and sys.argv[1] == "--preview":
+        shown = int(sys.argv[2])
+    elif len(sys.argv) != 1:
+        raise SystemExit("usage: make_levels.py [--preview LEVEL]")
     pieces = Pieces()
     for number, key in enumerate(levels.ORDER):
-        scene = LevelBuilder(pieces, number, levels.LEVELS[key]).build()
+        builder = LevelBuilder(pieces, number, levels.LEVELS[key])
+        scene = builder.build()
         write("Scene/Lv%d.scene" % number, dump(scene))
+        if number == shown:
+            write("Scene/LevelPreview.scene", dump(preview(builder, scene)))
     # Levels beyond the order are gone (the validator refuses a scene the count leaves out).
     stale = len(levels.ORDER)
     while os.path.exists(os.path.join(ROOT, "Scene", "Lv%d.scene" % stale)):
