@@ -1,6 +1,7 @@
 #include "app/harness/HeadlessGame.h"
 
 #include "game/AssetTypes.h"
+#include "game/camera/LevelCameraSystem.h"
 #include "game/core/Framework.h"
 #include "game/core/SystemEntry.h"
 #include "game/data/GameDataSystem.h"
@@ -76,6 +77,7 @@ public:
         watched_ = {
             {GameSystem::LevelMainSystem::UniqueId(), "LevelMainSystem"},
             {Level::LevelCarSystem::UniqueId(), "LevelCarSystem"},
+            {GameCamera::LevelCameraSystem::UniqueId(), "LevelCameraSystem"},
             {Race::RaceStartHandleSystem::UniqueId(), "RaceStartHandleSystem"},
             {Race::TutorialGuideSystem::UniqueId(), "TutorialGuideSystem"},
             {Race::RaceAccelerationCompleteHandleSystem::UniqueId(), "RaceAccelerationCompleteHandleSystem"},

@@ -35,6 +35,10 @@ namespace Game::GameCamera {
 //
 // While shown it restarts the boost shot on every shift (until SwitchFollowCamera is set), and in
 // the late update, after the car has moved, slides the live follow or boost shot along its rail.
+//
+// The rig's own transform stays where it was shown (the evaluation shot parks the car's rail and
+// look-at point on it); what moves with the picture is `camera`'s transform, which the brain
+// places: anything that must face the camera (the 3D pointer) turns to that one.
 class LevelCameraEntity final : public Entity::GameEntityLogic {
 public:
     static constexpr int VirtualCameraHighPriority = 100;

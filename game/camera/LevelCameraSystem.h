@@ -15,6 +15,11 @@ public:
     static constexpr const char* kEntityAssetName = "Camera/LevelCamera";
 
     LevelCameraEntity* CameraEntity() const { return cameraEntity; }
+    // The registered system's rig, or null when there is no system or no rig yet.
+    static LevelCameraEntity* CurrentCameraEntity() {
+        const LevelCameraSystem* cameras = Get();
+        return cameras ? cameras->CameraEntity() : nullptr;
+    }
 
     // Shows the rig and waits for it. Then, unless this is the first visit of a level never played
     // (`isFirst` and a highest score of 0: the panorama flight hands over to the start camera

@@ -1,5 +1,8 @@
 #include "game/race/LevelMainSystem.h"
 
+#include "game/camera/GameUtility.h"
+#include "game/camera/LevelCameraEntity.h"
+#include "game/camera/LevelCameraSystem.h"
 #include "game/car/CarEntity.h"
 #include "game/car/CarPlayerContext.h"
 #include "game/car/GameUtility.h"
@@ -29,6 +32,7 @@
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/HudForms.h"
 #include "game/ui/forms/LoadingForm.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/task/DelayFrameAwaiter.h"
@@ -81,6 +85,13 @@ std::string LevelMainSystem::PlayerLevelSceneName() {
 }
 
 void LevelMainSystem::InstallRaceHooks() {
+    carContext.SetLevelCameraSource([]() -> engine::Transform* {
+        // The real camera the brain moves, which the 3D pointer turns to face.
+        GameCamera::LevelCameraEntity* rig = GameCamera::LevelCameraSystem::CurrentCameraEntity();
+        if (!rig) return nullptr;
+        engine::Camera* camera = rig->camera.get();
+        return camera ? camera->transform() : rig->CachedTransform();
+    });
     Car::CarPlayerContext::Install(&carContext);
     UI::BattleForm::SetSkipAction([] {
         if (!SystemEntry::ContainSystem(Race::RaceSkipHandleSystem::UniqueId()))
@@ -220,7 +231,8 @@ task::Task<> LevelMainSystem::LoadLevelAsync(bool isFirstLoad) {
     auto carLoad = cars->LoadAsync();
     co_await carLoad;
     Progress(loading, 70);
-    /*CAMERA: LevelCameraSystem LoadAsync(true), targetCar*/
+    auto cameraLoad = LoadCameraAsync(true);
+    co_await cameraLoad;
     Progress(loading, 80);
     SystemBase::Create<Race::RaceStartHandleSystem>();
     if (const GameDataSystem* player = GameDataSystem::Get(); player && player->IsFirstRace()) {
@@ -233,7 +245,10 @@ task::Task<> LevelMainSystem::LoadLevelAsync(bool isFirstLoad) {
     GameDataSystem* player = GameDataSystem::Get();
     if (player && player->GetHighestScore() == 0) {
         UI::UIUtility::CloseForm(UI::LoadingForm::UniqueId());
-        /*CAMERA: ShowPanoramaCamera*/
+        if (auto* cameras = GameCamera::LevelCameraSystem::Get()) {
+            auto tour = cameras->ShowPanoramaCamera();
+            co_await tour;
+        }
     }
     auto forms =
         OpenInTurn({UI::HomeForm::UniqueId(), UI::ControlForm::UniqueId(), UI::CoinForm::UniqueId()});
@@ -251,11 +266,20 @@ task::Task<> LevelMainSystem::OpenInTurn(std::array<int, 3> formTypes) {
 
 void LevelMainSystem::ReadyForTheRace(std::int64_t loadingMilliseconds) {
     Car::GameUtility::AddCarReadyComponents(Level::LevelCarSystem::CurrentPlayerCar());
-    /*CAMERA: AddLevelCameraReadyComponents*/
+    GameCamera::GameUtility::AddLevelCameraReadyComponents(
+        GameCamera::LevelCameraSystem::CurrentCameraEntity());
     lastLoadingMilliseconds = loadingMilliseconds;
     const GameDataSystem* data = GameDataSystem::Get();
     if (auto* report = Report::ReportEventSystem::Get())
         report->ReportLevelLoadingTime(loadingMilliseconds, data ? data->PlayerCurrentLevel() : 0);
+}
+
+task::Task<> LevelMainSystem::LoadCameraAsync(bool isFirst) {
+    GameCamera::LevelCameraSystem* cameras = SystemBase::Create<GameCamera::LevelCameraSystem>();
+    auto load = cameras->LoadAsync(isFirst);
+    co_await load;
+    if (GameCamera::LevelCameraEntity* camera = GameCamera::LevelCameraSystem::CurrentCameraEntity())
+        camera->targetCar = Level::LevelCarSystem::CurrentPlayerCar();
 }
 
 task::Task<> LevelMainSystem::ReloadRoutine() {
@@ -277,7 +301,8 @@ task::Task<> LevelMainSystem::RestartLevelAsync() {
     Level::LevelCarSystem* cars = SystemBase::Create<Level::LevelCarSystem>();
     auto carLoad = cars->LoadAsync();
     co_await carLoad;
-    /*CAMERA: LevelCameraSystem LoadAsync(false), targetCar*/
+    auto cameraLoad = LoadCameraAsync(false);
+    co_await cameraLoad;
     SystemBase::Create<Race::RaceStartHandleSystem>();
     // Control before home here, home before control in a fresh load.
     auto forms =
@@ -288,7 +313,7 @@ task::Task<> LevelMainSystem::RestartLevelAsync() {
 
 void LevelMainSystem::RemoveSystemsWhenRaceComplete() {
     SystemEntry::RemoveSystem(Level::LevelCarSystem::UniqueId());
-    /*CAMERA: LevelCameraSystem*/
+    SystemEntry::RemoveSystem(GameCamera::LevelCameraSystem::UniqueId());
     SystemEntry::RemoveSystem(Race::RaceAccelerationCompleteHandleSystem::UniqueId());
     SystemEntry::RemoveSystem(Race::RaceDecelerationStageSystem::UniqueId());
     SystemEntry::RemoveSystem(Race::RaceEvaluationSystem::UniqueId());

@@ -66,6 +66,8 @@ private:
     task::Task<> LoadLevelAsync(bool isFirstLoad);
     task::Task<> RestartLevelAsync();
     task::Task<> ReloadRoutine();
+    // Creates the level camera system, shows its rig and points it at the player car.
+    static task::Task<> LoadCameraAsync(bool isFirst);
     // Awaits the opening of each form, one after the other.
     static task::Task<> OpenInTurn(std::array<int, 3> formTypes);
     // The last steps of a load or restart: the ready components, and the loading time's report.

@@ -1,5 +1,8 @@
 #include "game/race/RaceDecelerationStageSystem.h"
 
+#include "game/camera/LevelCameraEntity.h"
+#include "game/camera/LevelCameraSlowDown.h"
+#include "game/camera/LevelCameraSystem.h"
 #include "game/car/CarEntity.h"
 #include "game/car/components/CarNo2Consumer.h"
 #include "game/car/components/CarStageComponents.h"
@@ -39,6 +42,10 @@ void RaceDecelerationStageSystem::AddCoastingComponents(Car::CarEntity& car) {
     case Level::LevelType::Air:
         break;
     }
+    // The shift flashes end with the shifting; the rest check joins, then whatever reacts to
+    // collisions on the way.
+    car.RemoveComponent(Car::CarShiftFX::UniqueId());
+    car.AddComponent(new CarDecelerationCompleteHandler());
 }
 
 void RaceDecelerationStageSystem::OnEnable() {
@@ -46,21 +53,19 @@ void RaceDecelerationStageSystem::OnEnable() {
     UI::SetGameEventSubscription(
         true, subscribed, GameEvent::OnNO2AmountChangeEventArgs::UniqueId(),
         fw::GameEventHandler::Bind<&RaceDecelerationStageSystem::OnPlayerUseNO2>(this));
-    Car::CarEntity* car = Level::LevelCarSystem::CurrentPlayerCar();
-    if (car) AddCoastingComponents(*car);
+    if (Car::CarEntity* car = Level::LevelCarSystem::CurrentPlayerCar()) AddCoastingComponents(*car);
+    // Queued: its handlers (the tutorial) see the car already rebuilt.
     if (auto* events = Framework::EventComponent())
         events->Fire(this, GameEvent::OnPlayerEnterDecelerationArea::Create());
-    if (car) {
-        car->RemoveComponent(Car::CarShiftFX::UniqueId());
-        car->AddComponent(new CarDecelerationCompleteHandler());
-    }
-    /*CAMERA: SwitchFollowCamera*/
+    GameCamera::LevelCameraEntity* camera = GameCamera::LevelCameraSystem::CurrentCameraEntity();
+    if (camera) camera->SwitchFollowCamera = true;
     const GameSystem::GameDataSystem* data = GameSystem::GameDataSystem::Get();
     if (data && !data->IsFirstRace()) {
         HoldAsync().Forget();
         WaitSeconds().Forget();
     }
-    /*CAMERA: LevelCameraSlowDown*/
+    if (camera && !camera->ContainComponent(GameCamera::LevelCameraSlowDown::UniqueId()))
+        camera->AddComponent(new GameCamera::LevelCameraSlowDown());
     UI::UIUtility::OpenForm(UI::NO2Form::UniqueId());
 }
 

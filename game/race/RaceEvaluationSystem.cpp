@@ -1,5 +1,8 @@
 #include "game/race/RaceEvaluationSystem.h"
 
+#include "game/camera/LevelCameraEntity.h"
+#include "game/camera/LevelCameraSystem.h"
+#include "game/camera/LevelEvaluationCamera.h"
 #include "game/car/CarEntity.h"
 #include "game/car/components/CarNO2Accumulator.h"
 #include "game/car/components/CarNo2Consumer.h"
@@ -92,7 +95,9 @@ void RaceEvaluationSystem::OnEnable() {
         car->RemoveComponent(Car::CarNo2Consumer::UniqueId());
         car->RemoveComponent(Car::CarNO2Accumulator::UniqueId());
     }
-    /*CAMERA: LevelEvaluationCamera*/
+    if (GameCamera::LevelCameraEntity* camera = GameCamera::LevelCameraSystem::CurrentCameraEntity();
+        camera && !camera->ContainComponent(GameCamera::LevelEvaluationCamera::UniqueId()))
+        camera->AddComponent(new GameCamera::LevelEvaluationCamera());
     if (data) data->TotalRoundNum(data->TotalRoundNum() + 1);
     // The level's elements hear that the race is over.
     if (Level::SceneManager* scene = Level::SceneManager::Current()) scene->OnRaceComplete();

@@ -1,5 +1,7 @@
 #include "game/race/RaceStartHandleSystem.h"
 
+#include "game/camera/LevelCameraEntity.h"
+#include "game/camera/LevelCameraSystem.h"
 #include "game/car/CarEntity.h"
 #include "game/car/GameUtility.h"
 #include "game/car/effects/CarBurningTire.h"
@@ -80,14 +82,19 @@ task::Task<> RaceStartHandleSystem::StartBurningTire() {
     auto open = UI::UIUtility::OpenFormAsync<UI::StartCountDownForm>(UI::StartCountDownForm::UniqueId());
     engine::Ref<UI::StartCountDownForm> countDown = co_await open;
     engine::Ref<Car::CarEntity> car = Level::LevelCarSystem::CurrentPlayerCar();
-    /*CAMERA: noise on*/
+    engine::Ref<GameCamera::LevelCameraEntity> camera = GameCamera::LevelCameraSystem::CurrentCameraEntity();
+    // The start camera shakes exactly as long as the countdown plays.
+    if (GameCamera::LevelCameraEntity* c = camera.get()) c->SetStartCameraShake(true);
     // The tyres smoke and spin while the car is held on the line.
     if (Car::CarEntity* c = car.get(); c && !c->ContainComponent(Car::CarBurningTire::UniqueId()))
         c->AddComponent(new Car::CarBurningTire());
     auto over = [countDown] { return !countDown || !countDown->IsPlaying(); };
     co_await task::WaitUntil(over);
     if (Car::CarEntity* c = car.get()) c->RemoveComponent(Car::CarBurningTire::UniqueId());
-    /*CAMERA: noise off, follow config*/
+    if (GameCamera::LevelCameraEntity* c = camera.get()) {
+        c->SetStartCameraShake(false);
+        c->SwitchToVirtualCameraConfig(c->followVirtualCamera);
+    }
 }
 
 } // namespace Game::Race

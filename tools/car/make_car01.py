@@ -454,12 +454,12 @@ WHEELS = [("WheelFL", (-WHEEL_X, WHEEL_Z)), ("WheelFR", (WHEEL_X, WHEEL_Z)),
           ("WheelRL", (-WHEEL_X, -WHEEL_Z)), ("WheelRR", (WHEEL_X, -WHEEL_Z))]
 CAR_LAYER = 6
 CAMERA_PATHS = [
-    ("FollowCameraPath", [(0, 2.0, -5.5), (0, 2.5, -7.0), (0, 3.1, -9.0)]),
-    ("BoostCameraPath", [(1.3, 1.1, -4.2), (1.9, 1.4, -6.2)]),
-    ("SlowDownCameraPath", [(5.5, 1.8, 3.5), (4.5, 3.0, -4.0), (0, 3.4, -9.0)]),
-    ("AirSlowDownCameraPath", [(8.0, 1.2, 1.0), (5.0, 3.5, -6.0), (0, 4.0, -10.0)]),
-    ("SlopeDownCameraPath", [(5.0, 3.5, 4.0), (2.5, 4.0, -5.0), (0, 4.5, -9.0)]),
-    ("EvaluationCameraPath", [(-5.5, 2.6, 6.5), (-4.2, 1.7, 4.6)]),
+    ("FollowCameraPath", [(0, 2.8, -9.5), (0, 3.4, -12.0), (0, 4.2, -15.0)]),
+    ("BoostCameraPath", [(1.8, 1.6, -7.5), (2.4, 2.0, -10.5)]),
+    ("SlowDownCameraPath", [(8.5, 2.2, 5.0), (6.5, 3.6, -6.0), (0, 4.2, -14.0)]),
+    ("AirSlowDownCameraPath", [(11.0, 1.5, 1.0), (7.0, 4.0, -8.0), (0, 4.6, -15.0)]),
+    ("SlopeDownCameraPath", [(7.5, 4.2, 6.0), (3.5, 4.8, -7.0), (0, 5.2, -14.0)]),
+    ("EvaluationCameraPath", [(-11.5, 4.4, 14.5), (-8.6, 3.0, 10.6)]),
 ]
 ROAD_MASK = 1 << 7  # the road's layer
 
