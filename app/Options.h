@@ -35,7 +35,8 @@ struct Options {
     // Spread of the bot's shift taps around the Perfect window's middle (ms of game time).
     double shiftErrorMs = 40.0;
     // Where the races write a screenshot of each stage (home, countdown, gauge, coasting, result,
-    // coin flight) of their first race; empty: no screenshots, and no rendering at all.
+    // coin flight) of their first race; empty: no screenshots, and no rendering at all. Races
+    // without --data-dir play on a fresh save of their own, removed at the end.
     std::string stageShots;
     int width = 540;  // window or headless screen (pixels)
     int height = 960; // (pixels)

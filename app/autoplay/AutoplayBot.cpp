@@ -1,5 +1,7 @@
 #include "app/autoplay/AutoplayBot.h"
 
+#include "app/harness/HeadlessGame.h"
+
 #include "game/car/CarEntity.h"
 #include "game/car/components/Car3DPointerEntity.h"
 #include "game/car/components/CarGearBox.h"
@@ -12,12 +14,10 @@
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/EvaluationForm.h"
 #include "game/ui/forms/HomeForm.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 
 #include <cmath>
 
@@ -35,18 +35,6 @@ constexpr long kStartTapInterval = 30;
 template <class T>
 T* Component(CarEntity& car) {
     return car.GetComponent<T>(T::UniqueId());
-}
-
-// Where the player would touch to press `target` of `form`: its world position seen through the
-// form canvas's camera, or, on an overlay canvas, the position itself (canvas pixels are screen
-// pixels there).
-math::Vector2 ScreenPoint(Game::UI::GameUIFormLogic& form, engine::Transform& target) {
-    const math::Vector3 world = target.position();
-    ui::Canvas* canvas = form.Canvas();
-    engine::Camera* camera = canvas ? canvas->worldCamera() : nullptr;
-    if (!camera) return {world.x, world.y};
-    const math::Vector3 screen = camera->WorldToScreenPoint(world);
-    return {screen.x, screen.y};
 }
 
 // The pointer's angle and the middle of its Perfect window (deg), when the car has a judged
@@ -85,11 +73,13 @@ void AutoplayBot::Press(std::vector<engine::PointerEvent>& out, const math::Vect
     if (down) return;
     out.push_back({engine::PointerEventType::Down, 0, at});
     down = true;
+    downAt = at;
 }
 
 void AutoplayBot::Release(std::vector<engine::PointerEvent>& out) {
     if (!down) return;
-    out.push_back({engine::PointerEventType::Up, 0, {}});
+    // Where it went down: a button takes a click only when the press ends on it.
+    out.push_back({engine::PointerEventType::Up, 0, downAt});
     down = false;
     releaseFrame = -1;
 }
@@ -145,9 +135,12 @@ void AutoplayBot::Poll(long frame, std::vector<engine::PointerEvent>& out) {
     // The result: collect once the figures have counted up.
     if (auto* result = UIUtility::GetForm<Game::UI::EvaluationForm>(Game::UI::EvaluationForm::UniqueId());
         result && UIUtility::IsFormOpened(Game::UI::EvaluationForm::UniqueId())) {
+        if (releaseFrame < 0) Release(out); // a hold from the coasting ends here
         ui::Button* collect = result->rewardButton.get();
-        if (!down && collect && collect->interactable() && result->ContentStep() == 0) {
-            Tap(out, frame, ScreenPoint(*result, *collect->transform()));
+        math::Vector2 at;
+        if (!down && collect && collect->interactable() && result->ContentStep() == 0 &&
+            HeadlessGame::ScreenPositionOf(collect->gameObject(), at)) {
+            Tap(out, frame, at);
             ++collectTaps;
         }
         return;
@@ -159,7 +152,7 @@ void AutoplayBot::Poll(long frame, std::vector<engine::PointerEvent>& out) {
         return;
     }
     if (Component<Game::Car::CarGearBox>(*car)) {
-        if (!down && ShiftDue(*car)) {
+        if (settings.shift && !down && ShiftDue(*car)) {
             Tap(out, frame, centre);
             ++shiftTaps;
         }
@@ -169,8 +162,10 @@ void AutoplayBot::Poll(long frame, std::vector<engine::PointerEvent>& out) {
     if (Component<Game::Car::CarNo2Consumer>(*car)) {
         auto* water = Component<Game::Car::CarWaterDetector>(*car);
         auto* store = Component<Game::Car::CarNO2Accumulator>(*car);
-        const bool hold =
-            settings.holdNo2InWater && water && water->InWater() && store && store->No2Amount() > 0.0f;
+        // Frozen time at the start of coasting is the first race's guide asking for a hold.
+        const bool guided = engine::Time::timeScale() <= 0.0f;
+        const bool hold = guided || (settings.holdNo2InWater && water && water->InWater() && store &&
+                                     store->No2Amount() > 0.0f);
         if (hold) {
             Press(out, centre);
             releaseFrame = -1;

@@ -20,6 +20,9 @@ struct AutoplaySettings {
     float shiftErrorMs = 40.0f;
     // Added to every shift's tap time, milliseconds (positive: late).
     float shiftBiasMs = 0.0f;
+    // Tap the shifts at all (off: a player who never shifts; the gauge then shifts by itself at its
+    // end, if it does).
+    bool shift = true;
     // Hold the screen (burn NO2) while the car is in the water with NO2 left.
     bool holdNo2InWater = true;
     std::uint32_t seed = 1;
@@ -59,6 +62,7 @@ private:
     CarLookup playerCar;
     math::Random random;
     bool down = false;
+    math::Vector2 downAt;
     long releaseFrame = -1;
     long nextStartTapFrame = 0;
     // The pointer's angle at the last look (deg) and whether that look saw one.

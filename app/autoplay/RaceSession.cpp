@@ -1,9 +1,11 @@
 #include "app/autoplay/RaceSession.h"
 
+#include "game/car/CarEntity.h"
 #include "game/core/Framework.h"
 #include "game/data/GameDataSystem.h"
 #include "game/entity/OnPlayerShiftEventArgs.h"
 #include "game/entity/OnRaceStartEventArgs.h"
+#include "game/level/LevelCarSystem.h"
 #include "game/race/LevelMainSystem.h"
 #include "game/race/ProcedureLaunch.h"
 #include "game/race/TutorialGuideSystem.h"
@@ -13,6 +15,8 @@
 #include "game/ui/forms/HudForms.h"
 #include "platform/app/EventComponent.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 
 #include <cstdio>
@@ -166,10 +170,19 @@ bool RaceSession::AfterFrame() {
     }
 
     if (racing && engine::Time::realtimeAsDouble() - raceStart > raceLimitSeconds) {
-        char text[160];
+        char text[320];
+        math::Vector3 p, v;
+        if (Game::Car::CarEntity* car = Game::Level::LevelCarSystem::CurrentPlayerCar()) {
+            p = car->CachedTransform()->position();
+            if (const physics::Rigidbody* body = car->Rigidbody()) v = body->velocity();
+        }
         std::snprintf(text, sizeof text,
-                      "race %d did not finish within %.0f s of simulated time (stuck at %s)", current.index,
-                      raceLimitSeconds, StageName(stage));
+                      "race %d did not finish within %.0f s of simulated time (stuck at %s, time scale %.2f, "
+                      "car at (%.1f, %.1f, %.1f) moving (%.2f, %.2f, %.2f))",
+                      current.index, raceLimitSeconds, StageName(stage),
+                      static_cast<double>(engine::Time::timeScale()), static_cast<double>(p.x),
+                      static_cast<double>(p.y), static_cast<double>(p.z), static_cast<double>(v.x),
+                      static_cast<double>(v.y), static_cast<double>(v.z));
         failure = text;
         return false;
     }

@@ -1,5 +1,7 @@
 #include "game/race/TutorialGuideSystem.h"
 
+#include "game/car/CarEntity.h"
+#include "game/car/components/CarNO2Accumulator.h"
 #include "game/core/Framework.h"
 #include "game/data/GameDataSystem.h"
 #include "game/entity/OnEnterShiftingAreaEventArgs.h"
@@ -7,6 +9,7 @@
 #include "game/entity/OnPlayerEnterDecelerationArea.h"
 #include "game/entity/OnPlayerShiftEventArgs.h"
 #include "game/entity/OnRaceStartEventArgs.h"
+#include "game/level/LevelCarSystem.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/HudForms.h"
@@ -109,13 +112,33 @@ void TutorialGuideSystem::OnPlayerShift(const void*, fw::GameEventArgs& e) {
 
 void TutorialGuideSystem::OnDecelerationStageEnable(const void*, fw::GameEventArgs& e) {
     if (!OnPlayerEnterDecelerationArea::From(e)) return;
-    SetOverlay(&GuideForm::OnEnterDecelerationArea, true);
     ReportStart(kNo2Stage);
+    if (!PlayerCarHasNo2()) {
+        // Nothing to spend (no shift filled the store, as when the pointer never showed): frozen
+        // time would wait for an NO2 change that cannot come, so the step ends at once.
+        FinishNo2Step();
+        return;
+    }
+    // The shift blocker is still up when the pointer never reached the Perfect window; it would
+    // swallow the hold the hint asks for.
+    SetOverlay(&GuideForm::ShiftBlocker, false);
+    SetOverlay(&GuideForm::OnEnterDecelerationArea, true);
     engine::Time::SetTimeScale(0.0f);
+}
+
+bool TutorialGuideSystem::PlayerCarHasNo2() {
+    Car::CarEntity* car = Level::LevelCarSystem::CurrentPlayerCar();
+    if (!car) return true;
+    auto* store = car->GetComponent<Car::CarNO2Accumulator>(Car::CarNO2Accumulator::UniqueId());
+    return store && store->No2Amount() > 0.0f;
 }
 
 void TutorialGuideSystem::OnNO2AmountChange(const void*, fw::GameEventArgs& e) {
     if (!OnNO2AmountChangeEventArgs::From(e)) return;
+    FinishNo2Step();
+}
+
+void TutorialGuideSystem::FinishNo2Step() {
     SetOverlay(&GuideForm::OnEnterDecelerationArea, false);
     if (isFirstUseNo2) {
         ReportFinish(kNo2Stage);

@@ -13,7 +13,9 @@ namespace Game::Race {
 //   race start             -> the shift blocker overlay;
 //   pointer enters Perfect -> time frozen, the first-shift hint (the first time only);
 //   the player shifts      -> hint off, time runs again;
-//   deceleration begins    -> time frozen, the NO2 hint (only while it is still registered);
+//   deceleration begins    -> time frozen, the NO2 hint (only while it is still registered, and
+//                             only when the player car has NO2 to spend: otherwise nothing could
+//                             end the freeze, and the guide ends there);
 //   NO2 amount changes     -> hint off, time runs, the first race is over and it removes itself.
 // Since every judged shift refills NO2, the first shift normally ends the guide.
 class TutorialGuideSystem final : public System<TutorialGuideSystem> {
@@ -37,6 +39,10 @@ private:
     TutorialGuideSystem() = default;
 
     void Subscribe(bool on);
+    // The NO2 step's end: hint off, time runs, the first race is over, the guide removes itself.
+    void FinishNo2Step();
+    // The player car's NO2 store holds some (true without a player car: nothing to check).
+    static bool PlayerCarHasNo2();
 
     bool isFirstShift = true;
     bool isFirstUseNo2 = true;

@@ -141,8 +141,13 @@ TEST_F(TutorialGuideTest, AShiftBeforeThePerfectWindowReportsTheFirstStepFinishe
     EXPECT_EQ(GuideReports(), std::vector<std::string>{"end 0"});
 }
 
-TEST_F(TutorialGuideTest, TheDecelerationStepFreezesUntilNo2IsUsed) {
+// The pointer never reached the Perfect window (a 3D needle that did not show): the shift blocker is
+// still up when coasting begins, and it must not swallow the hold the hint asks for.
+TEST_F(TutorialGuideTest, TheDecelerationStepLowersTheBlockerAndFreezesUntilNo2IsUsed) {
+    Deliver(GameEvent::OnRaceStartEventArgs::Ceate());
+    ASSERT_TRUE(On(guide->ShiftBlocker()));
     Deliver(GameEvent::OnPlayerEnterDecelerationArea::Create());
+    EXPECT_FALSE(On(guide->ShiftBlocker()));
     EXPECT_TRUE(On(guide->OnEnterDecelerationArea()));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     No2(0.9f);

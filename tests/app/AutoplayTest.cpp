@@ -1,0 +1,147 @@
+#include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/RaceRun.h"
+#include "app/autoplay/RaceSession.h"
+#include "app/harness/HeadlessGame.h"
+#include "game/car/CarEntity.h"
+#include "game/car/components/CarPointerControl.h"
+#include "game/data/GameDataSystem.h"
+#include "game/level/LevelCarSystem.h"
+#include "game/race/LevelMainSystem.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/forms/HudForms.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
+#include "tests/game/data/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Game::GameSystem::GameDataSystem;
+using Game::GameSystem::LevelMainSystem;
+
+Game::Car::CarEntity* PlayerCar() { return Game::Level::LevelCarSystem::CurrentPlayerCar(); }
+
+// The game from a fresh save on the 2D gauge (variant LogicA), played by the bot.
+class AutoplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.EditSave([](GameDataSystem& data) { data.VariantName("LogicA"); });
+        ASSERT_TRUE(game.Launch());
+    }
+    void TearDown() override {
+        engine::Input::SetSource(nullptr);
+        game.Quit();
+    }
+
+    // Plays `races` races with the bot; `each` looks at the game after every frame.
+    void Play(const app::AutoplaySettings& settings, int races, const std::function<void()>& each) {
+        app::AutoplayBot bot(settings, PlayerCar);
+        engine::Input::SetSource(&bot);
+        app::RaceSession session(races, 300.0);
+        do {
+            game.Step();
+            if (each) each();
+        } while (session.AfterFrame());
+        engine::Input::SetSource(nullptr);
+        failure = session.Failure();
+        played = session.Races();
+    }
+
+    GameTest::ScratchFolder folder;
+    app::HeadlessGame game{{.dataDir = folder.path()}};
+    std::string failure;
+    std::vector<app::RaceRecord> played;
+};
+
+// The first race stops time when the pointer first reaches the Perfect window, shows the hint,
+// runs again on the shift, and the guide ends with the first race; the race then finishes and the
+// next level loads.
+TEST_F(AutoplayTest, AFirstRaceFromAFreshSaveIsGuidedAndFinishes) {
+    ASSERT_TRUE(GameDataSystem::Get()->IsFirstRace());
+    long frozenFrames = 0;
+    bool frozeOnPerfect = true;
+    bool hintWhileFrozen = true;
+    app::AutoplaySettings settings;
+    settings.seed = 3;
+    Play(settings, 1, [&] {
+        if (engine::Time::timeScale() > 0.0f) return;
+        ++frozenFrames;
+        Game::Car::CarEntity* car = PlayerCar();
+        auto* pointer =
+            car ? car->GetComponent<Game::Car::CarPointerControl>(Game::Car::CarPointerControl::UniqueId())
+                : nullptr;
+        frozeOnPerfect =
+            frozeOnPerfect && pointer && pointer->GetShiftType() == Game::Car::ShiftType::Perfect;
+        auto* guide = Game::UI::UIUtility::GetForm<Game::UI::GuideForm>(Game::UI::GuideForm::UniqueId());
+        hintWhileFrozen = hintWhileFrozen && guide && guide->FirstShiftGuide()->activeSelf() &&
+                          !guide->ShiftBlocker()->activeSelf();
+    });
+    ASSERT_EQ(failure, "");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_TRUE(played[0].guided);
+    EXPECT_EQ(played[0].level, 0);
+    EXPECT_GT(frozenFrames, 0) << "time stood still at the Perfect window";
+    EXPECT_TRUE(frozeOnPerfect);
+    EXPECT_TRUE(hintWhileFrozen);
+    EXPECT_GE(played[0].perfect, 1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(GameDataSystem::Get()->IsFirstRace());
+
+    // The guide came and went with its form, within the race.
+    const auto& journal = game.Journal();
+    auto at = [&](const std::string& line) {
+        return std::find(journal.begin(), journal.end(), line) - journal.begin();
+    };
+    const auto end = static_cast<long>(journal.size());
+    EXPECT_LT(at("+TutorialGuideSystem"), at("event OnRaceStartEventArgs"));
+    EXPECT_LT(at("open GuideForm"), at("event OnRaceStartEventArgs"));
+    EXPECT_LT(at("event OnPlayerShiftEventArgs Perfect"), at("-TutorialGuideSystem"));
+    EXPECT_LT(at("-TutorialGuideSystem"), end);
+    EXPECT_LT(at("close GuideForm"), at("open EvaluationForm"));
+
+    ASSERT_TRUE(game.RunUntil([] {
+        auto* flow = LevelMainSystem::Get();
+        return flow && flow->Status() == LevelMainSystem::LoadStatus::Loaded &&
+               flow->CurrentLevelName() == "Lv1";
+    }));
+    EXPECT_EQ(GameDataSystem::Get()->CoinNum(), played[0].coins);
+}
+
+// The lines `gearrush --races N --seed S` prints: the same seed gives the same race lines, each
+// from a fresh save of its own, and the summary ends with the ratio of simulated to wall time.
+TEST(RaceRunTest, TheSameSeedReplaysTheSameRaces) {
+    auto run = [](std::uint32_t seed) {
+        std::FILE* out = std::tmpfile();
+        app::RaceRunSettings settings;
+        settings.races = 2;
+        settings.bot.seed = seed;
+        settings.bot.shiftErrorMs = 120.0f;
+        EXPECT_EQ(app::RunRaces(settings, out, stderr), 0);
+        std::rewind(out);
+        std::vector<std::string> lines;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, out))
+            lines.emplace_back(buffer);
+        std::fclose(out);
+        return lines;
+    };
+    const std::vector<std::string> first = run(11);
+    const std::vector<std::string> again = run(11);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0].rfind("race 1 level=0 guided=yes ", 0), 0u) << first[0];
+    EXPECT_EQ(first[1].rfind("race 2 ", 0), 0u) << first[1];
+    EXPECT_EQ(first[2].rfind("summary: races=2 ", 0), 0u) << first[2];
+    EXPECT_NE(first[2].find(" realtime_ratio="), std::string::npos);
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(first[0], again[0]);
+    EXPECT_EQ(first[1], again[1]);
+}
+
+} // namespace
