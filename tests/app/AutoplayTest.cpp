@@ -23,6 +23,14 @@
 
 namespace {
 
+// The harness's settings over a data folder (named fields: GCC 12 warns on a designated initializer
+// that leaves the later ones out).
+app::HeadlessGame::Settings InFolder(const std::string& dataDir) {
+    app::HeadlessGame::Settings settings;
+    settings.dataDir = dataDir;
+    return settings;
+}
+
 using Game::GameSystem::GameDataSystem;
 using Game::GameSystem::LevelMainSystem;
 
@@ -55,7 +63,7 @@ protected:
     }
 
     GameTest::ScratchFolder folder;
-    app::HeadlessGame game{{.dataDir = folder.path()}};
+    app::HeadlessGame game{InFolder(folder.path())};
     std::string failure;
     std::vector<app::RaceRecord> played;
 };

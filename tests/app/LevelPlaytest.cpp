@@ -10,6 +10,7 @@
 #include "game/level/LevelCarSystem.h"
 #include "game/level/SceneManager.h"
 #include "game/race/RaceEvaluationSystem.h"
+#include "game/race/RaceStartHandleSystem.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -39,7 +40,10 @@ struct Outcome {
 Outcome Play(int level, const Player& player) {
     const auto dir = std::filesystem::path(testing::TempDir()) / ("level-playtest-" + std::to_string(level));
     std::filesystem::remove_all(dir);
-    app::HeadlessGame game({.dataDir = dir.string(), .journal = false});
+    app::HeadlessGame::Settings run;
+    run.dataDir = dir.string();
+    run.journal = false;
+    app::HeadlessGame game(run);
     game.EditSave([&](Game::GameSystem::GameDataSystem& data) {
         data.PlayerCurrentLevel(level);
         data.IsFirstRace(player.firstRace);
@@ -80,6 +84,14 @@ Outcome Play(int level, const Player& player) {
         out.reward = e->LastReward();
     }
     out.shifts = bot.ShiftTaps();
+    // Let the bot collect the reward and the flow bring up the next ready screen before quitting:
+    // closing the game while forms are still opening leaks their requests (seen under asan).
+    const auto ready = [] {
+        return Game::Race::RaceStartHandleSystem::Get() != nullptr &&
+               Game::Race::RaceEvaluationSystem::Get() == nullptr;
+    };
+    EXPECT_TRUE(game.RunUntil(ready, game.FramesFor(60.0f))) << "no ready screen after the result";
+    game.Step(game.FramesFor(1.0f));
     engine::Input::SetSource(nullptr);
     game.Quit();
     return out;
@@ -98,7 +110,9 @@ TEST_P(LevelPlaytest, ANewPlayerFinishesTheRace) {
                     o.reward, o.shifts);
         EXPECT_TRUE(o.finished) << p.who;
         EXPECT_GT(o.distance, 0.0f) << p.who;
-        if (level == 0) EXPECT_GE(o.percent, 1.0f) << "a new player wins the first level: " << p.who;
+        if (level == 0) {
+            EXPECT_GE(o.percent, 1.0f) << "a new player wins the first level: " << p.who;
+        }
     }
 }
 
