@@ -1,7 +1,8 @@
 // Every level raced headless by the autoplay bot from its own start line, as a player without
 // upgrades on the 2D gauge: the race must reach its result (no car left falling or stuck, no
 // hang), and the first level must be won by a new player, guided first race included. Prints the
-// distance and reward of each level; PLAYTEST_TRACE=1 also prints the car's path every half second.
+// distance and reward of each level; PLAYTEST_TRACE=1 also prints the car's path every half second,
+// PLAYTEST_VARIANT=Default plays another game variant.
 
 #include "app/autoplay/AutoplayBot.h"
 #include "app/harness/HeadlessGame.h"
@@ -49,8 +50,9 @@ Outcome Play(int level, const Player& player) {
         data.IsFirstRace(player.firstRace);
         data.PowerLevel(player.upgrades);
         data.BoostLevel(player.upgrades);
-        // The 2D gauge's variant, which the bot reads.
-        data.VariantName("LogicA");
+        // The 2D gauge's variant unless PLAYTEST_VARIANT names another.
+        const char* variant = std::getenv("PLAYTEST_VARIANT");
+        data.VariantName(variant ? variant : "LogicA");
         data.VariantVersion(1);
     });
     EXPECT_TRUE(game.Launch());
