@@ -118,7 +118,7 @@ public:
     // "rearForcePoint", "frontBuoyancyForcePoint", "rearBuoyancyForcePoint", "no2ForceDirection", the four
     // "...WheelController", "...WheelViewTransform" and
     // "...NonRotatePart" (front left, front right, rear left, rear right), "distanceShowPosition",
-    // "carSetting", "carFX", the six "...CameraPath" and "LookAtPoint".
+    // "carSetting", the six "...CameraPath", "LookAtPoint" and "carFX".
     void Visit(engine::FieldVisitor& visitor) override;
 
     void OnInit(const fw::UserData& userData) override;
@@ -148,11 +148,11 @@ private:
     std::vector<Wheels::WheelController*> allWheelControllers;
     std::vector<engine::Transform*> allWheelViewTransforms;
     std::shared_ptr<const Setting::CarSetting> carSetting;
-    FxProperty carFX;
-    std::vector<engine::ParticleSystem*> exhaustSmokeView;
     // Follow, boost, slow-down (water), air slow-down, slope-down, evaluation.
     std::array<engine::Ref<vcam::SmoothPath>, 6> cameraPaths;
     engine::Ref<engine::Transform> lookAtPoint;
+    FxProperty carFX;
+    std::vector<engine::ParticleSystem*> exhaustSmokeView;
     bool subscribed = false;
 };
 

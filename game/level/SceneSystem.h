@@ -58,6 +58,10 @@ public:
     // records (and the callers' callables they hold) go back to the pool here.
     ~SceneSystem() override;
 
+    // Why the last failed load failed, as the framework said (the file and what is wrong); read by
+    // the failure callable.
+    const std::string& LastLoadFailure() const { return lastLoadFailure; }
+
 protected:
     void OnCreated() override;
 
@@ -74,6 +78,7 @@ private:
     bool subscribed = false;
     // The records of the loads and unloads asked for and not answered yet.
     std::unordered_set<fw::IReference*> underWay;
+    std::string lastLoadFailure;
 };
 
 } // namespace Game::Level

@@ -41,10 +41,10 @@ struct Outcome {
 Outcome Play(int level, const Player& player) {
     const auto dir = std::filesystem::path(testing::TempDir()) / ("level-playtest-" + std::to_string(level));
     std::filesystem::remove_all(dir);
-    app::HeadlessGame::Settings run;
-    run.dataDir = dir.string();
-    run.journal = false;
-    app::HeadlessGame game(run);
+    app::HeadlessGame::Settings gameSettings;
+    gameSettings.dataDir = dir.string();
+    gameSettings.journal = false;
+    app::HeadlessGame game(gameSettings);
     game.EditSave([&](Game::GameSystem::GameDataSystem& data) {
         data.PlayerCurrentLevel(level);
         data.IsFirstRace(player.firstRace);

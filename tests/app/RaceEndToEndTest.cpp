@@ -324,8 +324,10 @@ TEST_F(RaceEndToEndTest, AMissingLevelShowsItsReasonWithRetryAndRetryLoadsItOnce
         },
         600))
         << "the load must end, not wait";
+    // The reason names the file and what is wrong with it.
     const std::string shown = Game::LaunchFailurePanel::ShownText();
-    EXPECT_NE(shown.find("Lv0"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Assets/Game/Scene/Lv0.scene"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("no such asset file"), std::string::npos) << shown;
     const auto texts = log.texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
         return t.find("关卡加载失败") != std::string::npos && t.find("Lv0") != std::string::npos;
@@ -587,6 +589,38 @@ TEST_F(RaceEndToEndTest, TheRatingWindowOpensOnceAfterTheThirdFinishedRace) {
             window->Cancel();
         game->Step(30);
         ASSERT_FALSE(FormOpen(rating));
+    }
+}
+
+TEST_F(RaceEndToEndTest,
+       TheLoadingScreenStaysUntilTheFormsAreOpenOnALevelAlreadyScoredAndGivesWayToTheTourOnANewOne) {
+    struct Case {
+        const char* what;
+        int bestDistance;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"never scored: the tour first, then the forms",
+         0,
+         {"close LoadingForm", "open HomeForm", "open ControlForm", "open CoinForm"}},
+        {"scored before: no tour, the loading screen over the forms' opening",
+         57,
+         {"open HomeForm", "open ControlForm", "open CoinForm", "close LoadingForm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->EditSave([&](GameDataSystem& data) {
+            data.VariantName("LogicA");
+            data.VariantVersion(1);
+            data.IsFirstRace(false);
+            data.SetHighestScore(c.bestDistance);
+        });
+        LaunchToTheReadyScreen();
+        game->Step(2); // the last close reaches the journal with the next event delivery
+        const std::vector<std::string> forms = {"open HomeForm", "open ControlForm", "open CoinForm",
+                                                "close LoadingForm"};
+        EXPECT_EQ(Only(game->Journal(), forms), c.order);
+        game->Quit();
     }
 }
 
