@@ -238,8 +238,8 @@ PALETTES = {
                   ambient=[0.42, 0.5, 0.6], fog=[0.78, 0.9, 0.96], sun=[1.0, 0.93, 0.8], sun_rot=[46, -32, 0],
                   ground="Sand"),
     # rock and snow
-    "Snow": dict(sky_top=[0.24, 0.42, 0.74], horizon=[0.86, 0.9, 0.96], bottom=[0.8, 0.84, 0.9],
-                 ambient=[0.5, 0.55, 0.66], fog=[0.86, 0.9, 0.96], sun=[1.0, 0.97, 0.92], sun_rot=[38, -40, 0],
+    "Snow": dict(sky_top=[0.14, 0.34, 0.74], horizon=[0.7, 0.82, 0.95], bottom=[0.78, 0.84, 0.92],
+                 ambient=[0.4, 0.46, 0.6], fog=[0.74, 0.84, 0.95], sun=[1.0, 0.96, 0.88], sun_rot=[38, -40, 0],
                  ground="Snow"),
     # canyon orange
     "Canyon": dict(sky_top=[0.3, 0.5, 0.82], horizon=[0.98, 0.82, 0.62], bottom=[0.8, 0.5, 0.32],
@@ -296,7 +296,8 @@ class LevelBuilder:
     def lighting(self):
         p = self.pal
         self.add({"name": "Lighting", "components": [{"type": "SceneLighting", "fields": {
-            "ambientLight": p["ambient"], "fog": True, "fogColor": p["fog"], "fogStartDistance": 60,
+            "ambientLight": p["ambient"], "fog": True, "fogColor": p["fog"],
+            "fogStartDistance": {"Water": 60, "Slope": 90, "Air": 80}[self.type],
             "fogEndDistance": {"Water": 320, "Slope": 460, "Air": 400}[self.type],
             "skyTopColor": p["sky_top"], "skyHorizonColor": p["horizon"],
             "skyBottomColor": p["bottom"], "sun": "Sun"}}]})
@@ -313,7 +314,9 @@ class LevelBuilder:
         self.add({"name": "RoadTiles", "children": [
             place(self.p.t["RoadTile"], "Tile%d" % i, [0, 0, end - meshes.TILE * (i + 1)]) for i in range(tiles)]})
         self.add(place(self.p.t["StartLine"], "StartLine", [0, 0.002, 0]))
-        self.add(place(self.p.t["AccelerationEndGate"], "AccelerationEndGate", [0, 0, self.accel_end - 1.0]))
+        # Over the take-off ramp's lip where there is one, so the flying car passes under the beam.
+        lip = KICKER[self.type][1] if self.type in KICKER else 0.0
+        self.add(place(self.p.t["AccelerationEndGate"], "AccelerationEndGate", [0, lip, self.accel_end - 1.0]))
         if self.type in KICKER:
             # The take-off: the car leaves the road from its top, where the acceleration ends.
             self.add(place(self.p.kicker(*KICKER[self.type]), "TakeOff", [0, 0, self.accel_end]))
