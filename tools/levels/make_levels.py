@@ -219,6 +219,12 @@ class Pieces:
                                                                 "segments": 1}) + "\n")
         self.t["Ground"] = prefab("Scenery", "Ground", drawn(plane, self.grounds["Sand"]))
         self.t["Sea"] = prefab("Scenery", "Sea", drawn(plane, self.sea))
+        # The lighter rim where the water meets the track: a low pale strip at the waterline.
+        foam = material("Foam", shader="Lit", color=[0.86, 0.97, 0.97], properties=[
+            {"name": "_Glossiness", "value": [0.5, 0, 0, 0]}])
+        self.t["Foam"] = prefab("Scenery", "Foam", {"components": [
+            {"type": "MeshFilter", "fields": {"mesh": GAME + "Render/Meshes/Level/Bank.mesh"}},
+            {"type": "MeshRenderer", "fields": {"materials": [foam], "shadowCastingMode": 0}}]})
         # A bank beside the track: a unit box with its top at y 0 and its inner edge at x 0, scaled
         # by the level; solid, on the road's layer, so a car that strays lands on it.
         cube = GAME + "Render/Meshes/Level/Bank.mesh"
@@ -349,6 +355,11 @@ class LevelBuilder:
                            overrides={"Block": {"scale": r([8, 9, L + 2]),
                                                 "position": r([side * 4, -4.5, (L + 2) * 0.5])}}))
         # A gentle rise out of the water (about 5 degrees), so a fast car is not thrown off it.
+        # A pale rim where the water meets the track: along the banks' edges and the road's end.
+        for side in (-1, 1):
+            self.add(place(self.p.t["Foam"], "Foam%s" % ("Left" if side < 0 else "Right"),
+                           [side * (POOL_WIDTH * 0.5 + 0.6), -0.4 + 0.03, poolZ + L * 0.5], scale=r([1.2, 0.06, L])))
+        self.add(place(self.p.t["Foam"], "FoamEdge", [0, 0.03, poolZ - 0.6], scale=r([meshes.ROAD_WIDTH, 0.06, 1.2])))
         depth = 2.0
         slope = 24.0
         self.add(self.shore("Shore", self.race_end, slope, depth))
