@@ -17,6 +17,9 @@
 #include "game/AssetTypes.h"
 #include "game/race/LaunchScene.h"
 #include "game/race/ProcedureLaunch.h"
+#include "game/race/RaceStartHandleSystem.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/forms/HomeForm.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/AssetError.h"
 #include "platform/asset/SceneAsset.h"
@@ -69,6 +72,7 @@ bool ReadText(const std::string& path, std::string& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
     app::Options options;
     std::string message;
     switch (app::ParseOptions(argc, argv, options, message)) {
@@ -197,6 +201,7 @@ int main(int argc, char** argv) {
     auto last = std::chrono::steady_clock::now();
     std::vector<math::Color32> pixels;
     int shotWidth = 0, shotHeight = 0;
+    bool interactive = false;
     for (long i = 0; (frames < 0 || i < frames) && !engine::Application::isQuitRequested(); ++i) {
         float dt = fixedFrame;
         if (window) {
@@ -206,6 +211,17 @@ int main(int argc, char** argv) {
             last = now;
         }
         engine::PlayerLoop::RunFrame(dt);
+        if (!interactive && options.scene.empty() && Game::Race::RaceStartHandleSystem::Get() &&
+            Game::UI::UIUtility::IsFormOpened(Game::UI::HomeForm::UniqueId())) {
+            // The ready screen takes the start tap from this frame on.
+            interactive = true;
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)
+                    .count();
+            std::printf("gearrush: first interactive frame %ld, %.0f ms after the start\n",
+                        static_cast<long>(engine::Time::frameCount()), ms);
+            std::fflush(stdout);
+        }
         // Read the picture before it is swapped away.
         const bool lastFrame = frames > 0 && i == frames - 1;
         if (!options.screenshot.empty() && (lastFrame || engine::Application::isQuitRequested()))

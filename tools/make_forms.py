@@ -301,7 +301,7 @@ reward = node("Reward", rect(anchor=(0.5, 1), size=(700, 160), pos=(0, -750), pi
               children=[node("CoinIcon", rect(anchor=(0, 0.5), size=(120, 120), pos=(110, 0)), image(GOLD, "Coin")),
                         label("Value", "0", 120, rect(anchor=(0.5, 0.5), size=(440, 150), pos=(60, 0)), GOLD)])
 # The icon travels between the two markers at the bar's ends; the bar fills from the left.
-progress = node("Progress", rect(anchor=(0.5, 1), size=(900, 200), pos=(0, -950), pivot=(0.5, 1)),
+progress = node("Progress", rect(anchor=(0.5, 1), size=(900, 200), pos=(0, -920), pivot=(0.5, 1)),
                 {"type": "EvaluationProgress", "fields": {"progressBar": "Progress/Bar/Fill", "carIcon": "Progress/CarIcon",
                                                            "leftMost": "Progress/Bar/Start", "rightMost": "Progress/Bar/End"}},
                 children=[node("Bar", rect(anchor=(0.5, 0), size=(860, 60), pos=(0, 20), pivot=(0.5, 0)),
@@ -310,14 +310,16 @@ progress = node("Progress", rect(anchor=(0.5, 1), size=(900, 200), pos=(0, -950)
                                               image(PERFECT, "Bar", fill=(0, 0, 0.0))),
                                          node("Start", rect(anchor=(0, 0.5), size=(0, 0), pos=(20, 0))),
                                          node("End", rect(anchor=(1, 0.5), size=(0, 0), pos=(-20, 0))),
-                                         label("Finish", "END", 36, rect(anchor=(1, 1), size=(120, 50), pos=(-40, 40)))]),
+                                         label("Finish", "END", 36, rect(anchor=(1, 0), size=(120, 44), pos=(-40, -34)))]),
                           node("CarIcon", rect(anchor=(0.5, 0), size=(130, 90), pos=(0, 90)), image(WHITE, "CarIcon"))])
 next_level = node("NextLevel", rect(anchor=(0.5, 0), size=(900, 330), pos=(0, 430), pivot=(0.5, 0)),
                   image(PANEL, "Panel", sliced=True, raycast=True),
                   {"type": "Button", "fields": {"targetGraphic": "NextLevel"}}, {"type": "ClickAudioPlayer"},
                   {"type": "NextLevel", "fields": {"nextLevelButton": "NextLevel", "levelPreview": "NextLevel/Preview"}},
-                  children=[node("Preview", rect(anchor=(0, 0.5), size=(360, 260), pos=(220, 0)),
-                                 image([0.35, 0.7, 0.95, 1], "Panel", sliced=True)),
+                  # The level's preview picture goes here; a chequered flag until the game setting
+                  # lists one for the level.
+                  children=[node("Preview", rect(anchor=(0, 0.5), size=(260, 260), pos=(190, 0)),
+                                 image(WHITE, "Checker")),
                             label("Label", "NEXT LEVEL", 72, rect(anchor=(1, 0.5), size=(480, 100), pos=(-260, 30))),
                             label("Arrow", ">>", 72, rect(anchor=(1, 0.5), size=(480, 90), pos=(-260, -60)), PERFECT)])
 collect = node("Collect", rect(anchor=(0.5, 0), size=(820, 190), pos=(0, 180), pivot=(0.5, 0)),

@@ -185,6 +185,18 @@ paint(0, 256, 128, 80, car_icon)
 add("CarIcon", 0, 256, 128, 80)
 
 
+# Checker: a 4 x 4 chequered flag with soft cell edges, the next level's placeholder picture.
+def checker(px, py):
+    cell = 16
+    cx, cy = int(px // cell), int(py // cell)
+    dark = (cx + cy) % 2 == 0
+    return (0.25 if dark else 1.0), coverage(rounded_box(px, py, 32, 32, 32, 32, 6))
+
+
+paint(128, 256, 64, 64, checker)
+add("Checker", 128, 256, 64, 64)
+
+
 def write_png(path):
     raw = bytearray()
     for y in range(SIZE - 1, -1, -1):  # PNG rows go top to bottom

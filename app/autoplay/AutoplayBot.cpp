@@ -12,12 +12,14 @@
 #include "game/car/setting/CarSetting.h"
 #include "game/track/CarWaterDetector.h"
 #include "game/ui/UIUtility.h"
+#include "game/ui/forms/AppScoreForm.h"
 #include "game/ui/forms/EvaluationForm.h"
 #include "game/ui/forms/HomeForm.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 #include <cmath>
 
@@ -132,13 +134,25 @@ void AutoplayBot::Poll(long frame, std::vector<engine::PointerEvent>& out) {
     const math::Vector2 centre(0.5f * static_cast<float>(engine::Screen::width()),
                                0.5f * static_cast<float>(engine::Screen::height()));
 
+    // The rating window (after the third race) waits over everything: not now.
+    if (auto* rating = UIUtility::GetForm<Game::UI::AppScoreForm>(Game::UI::AppScoreForm::UniqueId());
+        rating && UIUtility::IsFormOpened(Game::UI::AppScoreForm::UniqueId())) {
+        if (releaseFrame < 0) Release(out);
+        math::Vector2 at;
+        if (!down && rating->cancelText.get() &&
+            HeadlessGame::ScreenPositionOf(rating->cancelText->gameObject(), at))
+            Tap(out, frame, at);
+        return;
+    }
+
     // The result: collect once the figures have counted up.
     if (auto* result = UIUtility::GetForm<Game::UI::EvaluationForm>(Game::UI::EvaluationForm::UniqueId());
         result && UIUtility::IsFormOpened(Game::UI::EvaluationForm::UniqueId())) {
         if (releaseFrame < 0) Release(out); // a hold from the coasting ends here
         ui::Button* collect = result->rewardButton.get();
         math::Vector2 at;
-        if (!down && collect && collect->interactable() && result->ContentStep() == 0 &&
+        resultFrames = result->ContentStep() == 0 ? resultFrames + 1 : 0;
+        if (!down && collect && collect->interactable() && resultFrames > settings.collectDelayFrames &&
             HeadlessGame::ScreenPositionOf(collect->gameObject(), at)) {
             Tap(out, frame, at);
             ++collectTaps;
@@ -159,13 +173,18 @@ void AutoplayBot::Poll(long frame, std::vector<engine::PointerEvent>& out) {
         return;
     }
     hasLastAngle = false;
+    if (!Component<Game::Car::CarNo2Consumer>(*car)) holdingNo2 = false;
     if (Component<Game::Car::CarNo2Consumer>(*car)) {
         auto* water = Component<Game::Car::CarWaterDetector>(*car);
         auto* store = Component<Game::Car::CarNO2Accumulator>(*car);
         // Frozen time at the start of coasting is the first race's guide asking for a hold.
         const bool guided = engine::Time::timeScale() <= 0.0f;
-        const bool hold = guided || (settings.holdNo2InWater && water && water->InWater() && store &&
-                                     store->No2Amount() > 0.0f);
+        // The finger goes down when the car first touches the water and stays down while NO2 lasts,
+        // through the skips off the surface.
+        const bool hasNo2 = store && store->No2Amount() > 0.0f;
+        if (settings.holdNo2InWater && water && water->InWater() && hasNo2) holdingNo2 = true;
+        if (!hasNo2) holdingNo2 = false;
+        const bool hold = guided || holdingNo2;
         if (hold) {
             Press(out, centre);
             releaseFrame = -1;

@@ -23,8 +23,10 @@ struct AutoplaySettings {
     // Tap the shifts at all (off: a player who never shifts; the gauge then shifts by itself at its
     // end, if it does).
     bool shift = true;
-    // Hold the screen (burn NO2) while the car is in the water with NO2 left.
+    // Hold the screen (burn NO2) from the car's first touch of the water while NO2 lasts.
     bool holdNo2InWater = true;
+    // Frames the result stays on screen after its figures have counted up before the collect tap.
+    int collectDelayFrames = 40;
     std::uint32_t seed = 1;
 };
 
@@ -64,7 +66,11 @@ private:
     bool down = false;
     math::Vector2 downAt;
     long releaseFrame = -1;
+    // Holding for NO2 in this coasting stage.
+    bool holdingNo2 = false;
     long nextStartTapFrame = 0;
+    // Frames the counted-up result has been on screen.
+    int resultFrames = 0;
     // The pointer's angle at the last look (deg) and whether that look saw one.
     float lastAngle = 0.0f;
     bool hasLastAngle = false;

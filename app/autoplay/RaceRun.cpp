@@ -123,7 +123,8 @@ int RunRaces(const RaceRunSettings& settings, std::FILE* out, std::FILE* err) {
         if (session.CurrentStage() != shot.stage || session.FramesInStage() != shot.frame) continue;
         int w = 0, h = 0;
         renderer->backend.ReadScreen(pixels, w, h);
-        const std::string file = settings.stageShots + "/" + RaceSession::StageName(shot.stage) + ".png";
+        const std::string file =
+            settings.stageShots + "/stage-" + RaceSession::StageName(shot.stage) + ".png";
         try {
             render::WritePng(file, pixels, w, h);
             std::fprintf(out, "gearrush: wrote %s\n", file.c_str());

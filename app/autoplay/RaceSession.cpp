@@ -44,8 +44,8 @@ std::string FormatRace(const RaceRecord& r) {
 
 const char* RaceSession::StageName(Stage s) {
     switch (s) {
-    case Stage::Launch:
-        return "launch";
+    case Stage::Other:
+        return "other";
     case Stage::Home:
         return "home";
     case Stage::Countdown:
@@ -156,7 +156,7 @@ bool RaceSession::AfterFrame() {
         resultSeen = false;
         if (onRace) onRace(finished.back());
         if (static_cast<int>(finished.size()) >= races) return false;
-        SetStage(Stage::Launch);
+        SetStage(Stage::Other);
     } else if (Open(Game::UI::NO2Form::UniqueId())) {
         SetStage(Stage::Coasting);
     } else if (Open(Game::UI::StartCountDownForm::UniqueId())) {
@@ -166,9 +166,23 @@ bool RaceSession::AfterFrame() {
     } else if (!racing && Open(Game::UI::HomeForm::UniqueId())) {
         SetStage(Stage::Home);
     } else {
-        SetStage(stage);
+        SetStage(Stage::Other);
     }
 
+    if (!racing) {
+        // Between races the game must come back to a ready screen that takes the start tap.
+        if (idleSince < 0.0) idleSince = engine::Time::realtimeAsDouble();
+        if (engine::Time::realtimeAsDouble() - idleSince > raceLimitSeconds) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "race %d did not start within %.0f s of simulated time (stuck at %s)",
+                          static_cast<int>(finished.size()) + 1, raceLimitSeconds, StageName(stage));
+            failure = text;
+            return false;
+        }
+    } else {
+        idleSince = -1.0;
+    }
     if (racing && engine::Time::realtimeAsDouble() - raceStart > raceLimitSeconds) {
         char text[320];
         math::Vector3 p, v;

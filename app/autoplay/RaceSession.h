@@ -38,8 +38,9 @@ std::string FormatRace(const RaceRecord& race);
 // race that ran past `raceLimitSeconds` of simulated time).
 class RaceSession {
 public:
-    // Stages a race passes through, as the screenshots name them.
-    enum class Stage { Launch, Home, Countdown, Gauge, Coasting, Result, CoinFlight };
+    // Stages a race passes through, as the screenshots name them; Other between them (loading,
+    // the car coming to rest before the result).
+    enum class Stage { Other, Home, Countdown, Gauge, Coasting, Result, CoinFlight };
     static const char* StageName(Stage stage);
 
     RaceSession(int races, double raceLimitSeconds);
@@ -74,8 +75,10 @@ private:
     bool resultSeen = false;
     bool subscribed = false;
     double raceStart = 0.0;
+    // Simulated time when the session last saw no race under way (negative while one runs).
+    double idleSince = -1.0;
     long raceStartFrame = 0;
-    Stage stage = Stage::Launch;
+    Stage stage = Stage::Other;
     long framesInStage = 0;
     std::string failure;
 };

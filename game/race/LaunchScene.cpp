@@ -6,6 +6,7 @@
 #include "game/entity/CustomEntityComponent.h"
 #include "game/race/ProcedureLaunch.h"
 #include "game/ui/CustomUIFormHelper.h"
+#include "game/util/GameLayerMask.h"
 #include "platform/app/BaseComponent.h"
 #include "platform/app/EventComponent.h"
 #include "platform/app/PrefabUIFormTemplateLoader.h"
@@ -88,6 +89,9 @@ engine::Scene* LaunchScene::Create() {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = math::Color::black;
+    // Only the forms: stacked over the main camera it would otherwise draw the level a second time
+    // from where it stands, over the main camera's picture and in front of the forms' planes.
+    camera->cullingMask = Utility::GameLayerMask::UI;
     cameraObject->AddComponent<GameCamera::UICamera>();
     return scene;
 }

@@ -23,14 +23,6 @@
 
 namespace {
 
-// The harness's settings over a data folder (named fields: GCC 12 warns on a designated initializer
-// that leaves the later ones out).
-app::HeadlessGame::Settings InFolder(const std::string& dataDir) {
-    app::HeadlessGame::Settings settings;
-    settings.dataDir = dataDir;
-    return settings;
-}
-
 using Game::GameSystem::GameDataSystem;
 using Game::GameSystem::LevelMainSystem;
 
@@ -39,6 +31,11 @@ Game::Car::CarEntity* PlayerCar() { return Game::Level::LevelCarSystem::CurrentP
 // The game from a fresh save on the 2D gauge (variant LogicA), played by the bot.
 class AutoplayTest : public ::testing::Test {
 protected:
+    static app::HeadlessGame::Settings Settings(const std::string& dataDir) {
+        app::HeadlessGame::Settings settings;
+        settings.dataDir = dataDir;
+        return settings;
+    }
     void SetUp() override {
         game.EditSave([](GameDataSystem& data) { data.VariantName("LogicA"); });
         ASSERT_TRUE(game.Launch());
@@ -63,7 +60,7 @@ protected:
     }
 
     GameTest::ScratchFolder folder;
-    app::HeadlessGame game{InFolder(folder.path())};
+    app::HeadlessGame game{Settings(folder.path())};
     std::string failure;
     std::vector<app::RaceRecord> played;
 };

@@ -34,10 +34,22 @@ void SetText(const engine::Ref<ui::Text>& text, const std::string& value) {
     if (ui::Text* t = text.get()) t->SetText(value);
 }
 
+// Moves `t` along world x to `x`. A laid-out object keeps its place through its anchored position
+// (the next layout would put a moved transform back), so the move goes there when it has one.
 void SetX(engine::Transform* t, float x) {
     math::Vector3 p = t->position();
     p.x = x;
-    t->SetPosition(p);
+    auto* rect = t->gameObject()->GetComponent<ui::RectTransform>();
+    engine::Transform* parent = t->parent();
+    if (!rect || !parent) {
+        t->SetPosition(p);
+        return;
+    }
+    const float localNow = parent->InverseTransformPoint(t->position()).x;
+    const float localThen = parent->InverseTransformPoint(p).x;
+    math::Vector2 anchored = rect->anchoredPosition();
+    anchored.x += localThen - localNow;
+    rect->SetAnchoredPosition(anchored);
 }
 
 } // namespace

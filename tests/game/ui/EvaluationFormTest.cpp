@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -178,6 +179,8 @@ TEST_F(EvaluationFormTest, ProgressShowsTheEntranceUnlocksAndPlacesTheIcon) {
         EXPECT_EQ(form->nextLevelEntrance->gameObject()->activeSelf(), c.entrance);
         EXPECT_EQ(data->Level(), c.unlockedAfter);
         FramesUntil([&] { return form->ContentStep() == 0; });
+        // The renderer lays the canvases out before it draws: the icon must keep its place.
+        ui::Canvas::ForceUpdateCanvases();
         auto* progress = form->progressShow.get();
         EXPECT_NEAR(progress->progressBar->fillAmount(), c.expectedFill, 1e-4f);
         const float left = MarkerX(progress->leftMost), right = MarkerX(progress->rightMost);
