@@ -173,6 +173,7 @@ void CarEntity::Visit(engine::FieldVisitor& v) {
         v.Field(kViewFields[i], wheelViewTransforms[i]);
     for (std::size_t i = 0; i < kWheelCount; ++i)
         v.Field(kPartFields[i], nonRotateParts[i]);
+    v.Field("distanceShowPosition", distanceShowPosition);
     v.Field("carSetting", carSetting);
     for (std::size_t i = 0; i < cameraPaths.size(); ++i)
         v.Field(kCameraPathFields[i], cameraPaths[i]);

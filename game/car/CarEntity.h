@@ -107,14 +107,18 @@ public:
     }
     void SetCenterOfMassOffset(const math::Vector3& offset) { centerOfMassOffset = offset; }
     void SetCarFX(FxProperty fx) { carFX = std::move(fx); }
+    // Where the distance sign stands when the car has come to rest (its local position is the
+    // offset from the car); null on a template without one.
+    engine::Transform* DistanceShowPosition() const { return distanceShowPosition.get(); }
+    void SetDistanceShowPosition(engine::Transform* anchor) { distanceShowPosition = anchor; }
     void SetWheel(int index, Wheels::WheelController* controller, engine::Transform* view,
                   engine::Transform* nonRotatePart = nullptr);
 
     // Fields: "rigidbody", "centerOfMassOffset", "bodyVolumeTransform", "frontForcePoint",
     // "rearForcePoint", "frontBuoyancyForcePoint", "rearBuoyancyForcePoint", "no2ForceDirection", the four
     // "...WheelController", "...WheelViewTransform" and
-    // "...NonRotatePart" (front left, front right, rear left, rear right), "carSetting", the six
-    // "...CameraPath", "LookAtPoint" and "carFX".
+    // "...NonRotatePart" (front left, front right, rear left, rear right), "distanceShowPosition",
+    // "carSetting", the six "...CameraPath", "LookAtPoint" and "carFX".
     void Visit(engine::FieldVisitor& visitor) override;
 
     void OnInit(const fw::UserData& userData) override;
@@ -137,6 +141,7 @@ private:
     engine::Ref<engine::Transform> frontBuoyancyForcePoint;
     engine::Ref<engine::Transform> rearBuoyancyForcePoint;
     engine::Ref<engine::Transform> no2ForceDirection;
+    engine::Ref<engine::Transform> distanceShowPosition;
     std::array<engine::Ref<Wheels::WheelController>, kWheelCount> wheelControllers;
     std::array<engine::Ref<engine::Transform>, kWheelCount> wheelViewTransforms;
     std::array<engine::Ref<engine::Transform>, kWheelCount> nonRotateParts;

@@ -369,8 +369,10 @@ def gltf_mesh_arrays(mesh):
     return pos, nrm, col
 
 
-def write_gltf(path, nodes, meshes, roots):
-    """nodes: [{name, translation?, mesh?, children?}], meshes: [(name, Mesh)]."""
+def write_gltf(path, nodes, meshes, roots, generator="GearRush tools/car/make_car01.py", scene="Car01",
+               material="Car01Paint", roughness=0.45):
+    """nodes: [{name, translation?, mesh?, children?}], meshes: [(name, Mesh)]; one white material (the
+    colour is per vertex) named `material`."""
     blob = bytearray()
     accessors, views, gmeshes = [], [], []
     for name, mesh in meshes:
@@ -392,13 +394,13 @@ def write_gltf(path, nodes, meshes, roots):
             attrs[key] = len(accessors) - 1
         gmeshes.append({"name": name, "primitives": [{"attributes": attrs, "material": 0, "mode": 4}]})
     doc = {
-        "asset": {"version": "2.0", "generator": "GearRush tools/car/make_car01.py"},
+        "asset": {"version": "2.0", "generator": generator},
         "scene": 0,
-        "scenes": [{"name": "Car01", "nodes": roots}],
+        "scenes": [{"name": scene, "nodes": roots}],
         "nodes": nodes,
         "meshes": gmeshes,
-        "materials": [{"name": "Car01Paint", "pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1],
-                                                                      "metallicFactor": 0.0, "roughnessFactor": 0.45}}],
+        "materials": [{"name": material, "pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1],
+                                                                   "metallicFactor": 0.0, "roughnessFactor": roughness}}],
         "accessors": accessors,
         "bufferViews": views,
         "buffers": [{"byteLength": len(blob),
@@ -495,7 +497,9 @@ def write_prefab(path, placed):
                          "components": mesh_components("Wheel")})
     points = [("FrontForcePoint", (0, 0.0, 1.3)), ("RearForcePoint", (0, 0.0, -1.3)),
               ("NO2ForceDirection", (0, 0.0, -2.1)), ("BodyVolume", (0, 0.1, 0)),
-              ("FrontBuoyancyForcePoint", (0, 0.0, 1.4)), ("RearBuoyancyForcePoint", (0, 0.0, -1.4))]
+              ("FrontBuoyancyForcePoint", (0, 0.0, 1.4)), ("RearBuoyancyForcePoint", (0, 0.0, -1.4)),
+              # The distance sign's anchor: 2 m up, 3 m ahead of the car where it stopped.
+              ("DistanceShowPosition", (0, 2.0, 3.0))]
     for n, p in points:
         children.append({"name": n, "layer": CAR_LAYER, "position": r3(p)})
     # The level camera's rails, m from the car's origin along the world axes (the car resets their
@@ -523,6 +527,7 @@ def write_prefab(path, placed):
         "frontBuoyancyForcePoint": "FrontBuoyancyForcePoint",
         "rearBuoyancyForcePoint": "RearBuoyancyForcePoint",
         "no2ForceDirection": "NO2ForceDirection",
+        "distanceShowPosition": "DistanceShowPosition",
         "carSetting": CAR_SETTING,
         "carFX": car_fx,
     })
