@@ -460,7 +460,7 @@ TEST_F(RaceEndToEndTest, TheCoastingStageSlowsTimeForTheHoldPromptForThreeRealSe
     EXPECT_NE(WaitForTheResult(), nullptr);
 }
 
-TEST_F(RaceEndToEndTest, TheHudShowsThePlayerCarAndTheBoatsRunsBeginWithTheRace) {
+TEST_F(RaceEndToEndTest, TheHudShowsThePlayerCarAndTheBoatsSetOffAgainWithTheRace) {
     ReturningPlayerOnTheGauge();
     LaunchToTheReadyScreen();
     Game::Level::SceneManager* scene = Game::Level::SceneManager::Current();
@@ -622,6 +622,65 @@ TEST_F(RaceEndToEndTest,
         EXPECT_EQ(Only(game->Journal(), forms), c.order);
         game->Quit();
     }
+}
+
+TEST_F(RaceEndToEndTest, UnderTheNeedleVariantTheRaceRunsWithoutTheGaugeToTheNextLevel) {
+    PatchLevel(0, [](nlohmann::ordered_json& fields) { fields["decelerationAreaLength"] = 10.0; });
+    game->EditSave([](GameDataSystem& data) {
+        data.VariantName("LogicB");
+        data.VariantVersion(1);
+        data.IsFirstRace(false);
+    });
+    LaunchToTheReadyScreen();
+    game->Tap();
+    ASSERT_TRUE(game->RunUntil([] { return FormOpen(Game::UI::BoostStageForm::UniqueId()); }, 60));
+    auto* boost = UIUtility::GetForm<Game::UI::BoostStageForm>(Game::UI::BoostStageForm::UniqueId());
+    ASSERT_TRUE(game->RunUntil([] { return Game::Race::RaceAverageFPSCounter::Get() != nullptr; }, 600));
+    game->Step(5);
+    Game::Car::CarEntity* car = Game::Level::LevelCarSystem::CurrentPlayerCar();
+    EXPECT_NE(car->GetComponent(Game::Car::CarPointerControl::UniqueId()), nullptr);
+    EXPECT_EQ(car->GetComponent<Game::Car::CarPointerControl2D>(Game::Car::CarPointerControl::UniqueId()),
+              nullptr);
+    // No 2D gauge on screen to stand frozen.
+    Game::UI::DashForm* dash = boost->DashBoard();
+    EXPECT_TRUE(!dash || !dash->gameObject()->activeInHierarchy() || !dash->gaugeRoot->activeInHierarchy());
+    int frame = 0;
+    while (Game::Race::RaceAccelerationCompleteHandleSystem::Get() && frame < 60 * 60) {
+        if (++frame % 40 == 0)
+            game->Tap();
+        else
+            game->Step();
+    }
+    Game::UI::EvaluationForm* result = WaitForTheResult();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
+    ASSERT_TRUE(game->RunUntil([] { return LevelLoaded("Lv1"); }, 60 * 30));
+}
+
+TEST_F(RaceEndToEndTest, OnTheLastLevelACoveredPoolReloadsTheSameLevel) {
+    // A game of one level: Lv0 is the last.
+    {
+        const fs::path file = root / "content/Game/Setting/GameSetting.asset";
+        nlohmann::ordered_json setting;
+        std::ifstream(file) >> setting;
+        setting["fields"]["levelsCount"] = 0;
+        std::ofstream(file, std::ios::trunc) << setting.dump(1);
+    }
+    PatchLevel(0, [](nlohmann::ordered_json& fields) { fields["decelerationAreaLength"] = 10.0; });
+    ReturningPlayerOnTheGauge();
+    LaunchToTheReadyScreen();
+    game->ClearJournal();
+    PlayScriptedRace();
+    Game::UI::EvaluationForm* result = WaitForTheResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_GE(result->openParam.progressPercent, 1.0f);
+    EXPECT_FALSE(result->nextLevelEntrance->gameObject()->activeSelf()) << "there is no next level";
+    ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
+    ASSERT_TRUE(game->RunUntil(
+        [] { return Game::Race::RaceEvaluationSystem::Get() == nullptr && LevelLoaded("Lv0"); }, 60 * 30));
+    EXPECT_EQ(GameDataSystem::Get()->PlayerCurrentLevel(), 0);
+    EXPECT_EQ(GameDataSystem::Get()->Level(), 0);
+    EXPECT_TRUE(game->JournalOf("open LoadingForm").empty()) << "reloaded in place, not loaded anew";
 }
 
 } // namespace
