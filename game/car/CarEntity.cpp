@@ -13,6 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MeshFilter.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -100,6 +101,9 @@ void CarEntity::OnInit(const fw::UserData& userData) {
 void CarEntity::OnShow(const fw::UserData& userData) {
     GameEntityLogic::OnShow(userData);
     if (physics::Rigidbody* body = rigidbody.get()) body->SetVelocity(math::Vector3::zero);
+    exhaustSmokeView.clear();
+    for (const auto& smoke : carFX.exhaustSmoke)
+        if (engine::ParticleSystem* system = smoke.get()) exhaustSmokeView.push_back(system);
     if (auto* events = Framework::EventComponent(); events && !subscribed) {
         events->Subscribe(GameEvent::OnPlayerUpgrade::UniqueId(),
                           fw::GameEventHandler::Bind<&CarEntity::OnPlayerUpgrade>(this));
@@ -154,6 +158,7 @@ void CarEntity::Visit(engine::FieldVisitor& v) {
     v.Field("deformablePartsMeshFilters", deformablePartsMeshFilters);
     v.Field("deformablePartsMeshRenderers", deformablePartsMeshRenderers);
     v.Field("carSetting", carSetting);
+    v.Field("carFX", carFX);
 }
 
 } // namespace Game::Car

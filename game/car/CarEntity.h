@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/car/FxProperty.h"
 #include "game/car/ICarWaterBody.h"
 #include "game/entity/GameEntityLogic.h"
 #include "platform/engine/Ref.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -37,8 +39,7 @@ namespace Game::Car {
 // shown it fires OnCarCollisionEnterEventArgs on every collision of its body and
 // OnCarTriggerEnterEventArgs on entering a trigger, and hops on OnPlayerUpgrade.
 //
-// Still to join it with the car template: the effects record (so ExhaustSmoke is empty for now)
-// and the camera paths.
+// Still to join it with the car template: the camera paths.
 class CarEntity : public Entity::GameEntityLogic, public physics::CollisionListener, public ICarWaterBody {
 public:
     // Wheel order everywhere: front-left, front-right, rear-left, rear-right.
@@ -57,6 +58,8 @@ public:
     // Built when the entity is created, in wheel order; entries may be null on a broken template.
     const std::vector<Wheels::WheelController*>& AllWheelControllers() const { return allWheelControllers; }
     const std::vector<engine::Transform*>& AllWheelViewTransforms() const { return allWheelViewTransforms; }
+    // The effect objects the shift, NO2 and tyre effects play.
+    const FxProperty& CarFX() const { return carFX; }
     // Wheel `index`'s part kept level with the world (a brake calliper); null when it has none.
     engine::Transform* NonRotatePart(int index) const;
 
@@ -92,7 +95,8 @@ public:
     // A new CarForceInAir and its ID.
     Entity::EntityComponentBase* CreateForceInAir() const override;
     int ForceInAirComponentId() const override;
-    std::span<engine::ParticleSystem* const> ExhaustSmoke() const override { return {}; }
+    // The effect record's exhaust smoke (its non-null entries, as of the last show).
+    std::span<engine::ParticleSystem* const> ExhaustSmoke() const override { return exhaustSmokeView; }
     engine::Transform* LeftRearNonRotatePart() const override { return NonRotatePart(2); }
     engine::Transform* RightRearNonRotatePart() const override { return NonRotatePart(3); }
 
@@ -107,6 +111,7 @@ public:
         carSetting = std::move(setting);
     }
     void SetCenterOfMassOffset(const math::Vector3& offset) { centerOfMassOffset = offset; }
+    void SetCarFX(FxProperty fx) { carFX = std::move(fx); }
     void SetWheel(int index, Wheels::WheelController* controller, engine::Transform* view,
                   engine::Transform* nonRotatePart = nullptr);
     // The part lists as a template sets them: `parts` are both the parts put back on a restart and
@@ -121,7 +126,7 @@ public:
     // "...WheelController", "...WheelViewTransform" and
     // "...NonRotatePart" (front left, front right, rear left, rear right), "partsRootTransform",
     // "partsObjects", "mainCarPartObjects", "droppablePartsObjects", "deformablePartsMeshFilters",
-    // "deformablePartsMeshRenderers", "carSetting".
+    // "deformablePartsMeshRenderers", "carSetting", "carFX".
     void Visit(engine::FieldVisitor& visitor) override;
 
     void OnInit(const fw::UserData& userData) override;
@@ -154,6 +159,8 @@ private:
     std::vector<engine::Ref<engine::MeshFilter>> deformablePartsMeshFilters;
     std::vector<engine::Ref<engine::MeshRenderer>> deformablePartsMeshRenderers;
     std::shared_ptr<const Setting::CarSetting> carSetting;
+    FxProperty carFX;
+    std::vector<engine::ParticleSystem*> exhaustSmokeView;
     bool subscribed = false;
 };
 

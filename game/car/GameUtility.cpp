@@ -10,6 +10,8 @@
 #include "game/car/components/CarPointerControl2D.h"
 #include "game/car/components/CarPointerControl3D.h"
 #include "game/car/components/CarStageComponents.h"
+#include "game/car/effects/CarNO2FX.h"
+#include "game/car/effects/CarShiftFX.h"
 
 namespace Game::Car {
 
@@ -27,6 +29,8 @@ void GameUtility::AddCarBoostStageComponents(CarEntity* car) {
     car->AddComponent(new CarEngine());
     car->AddComponent(new CarGearBox());
     car->AddComponent(new CarFixInRoad());
+    car->AddComponent(new CarShiftFX());
+    car->AddComponent(new CarNO2FX());
     car->AddComponent(new CarDynamicControl());
     car->AddComponent(new CarWheelRotate());
     ICarPlayerContext& context = CarPlayerContext::Get();

@@ -5,6 +5,7 @@
 
 #include "platform/engine/FieldVisitor.h"
 #include "platform/math/AnimationCurve.h"
+#include "platform/math/Color.h"
 
 #include <map>
 #include <string>
@@ -90,8 +91,13 @@ public:
     std::map<std::string, double> numbers;
     std::map<std::string, std::size_t> listSizes;
     std::map<std::string, math::AnimationCurve> curves;
+    std::map<std::string, math::Color> colors;
 
     using FieldVisitor::Field;
+    void Field(std::string_view n, math::Color& v) override {
+        const auto it = colors.find(FieldPath(n));
+        if (it != colors.end()) v = it->second;
+    }
     void Field(std::string_view n, bool& v) override {
         Write(n, [&](double x) { v = x != 0.0; });
     }

@@ -444,6 +444,8 @@ def main():
     write_gltf(os.path.join(model_dir, "Car01.gltf"), nodes, meshes, [0])
 
     write_prefab(os.path.join(root, "assets", "Game", "Entity", "Car", "Car01.prefab"), placed)
+    write_effect_assets(root)
+    write_car_setting(root)
 
 
 WHEELS = [("WheelFL", (-WHEEL_X, WHEEL_Z)), ("WheelFR", (WHEEL_X, WHEEL_Z)),
@@ -473,7 +475,7 @@ def write_prefab(path, placed):
 
     rest_length = SPRING_MAX - (MOUNT_Y - HUB_Y)  # spring length with the hub at HUB_Y
     assert rest_length > 0
-    children = [{"name": "Body", "layer": CAR_LAYER, "children": body_children}]
+    children = [{"name": "Body", "layer": CAR_LAYER, "children": body_children, "components": [no2_animator()]}]
     fields = {}
     for wname, (x, z) in WHEELS:
         children.append({
@@ -489,6 +491,8 @@ def write_prefab(path, placed):
               ("FrontBuoyancyForcePoint", (0, 0.0, 1.4)), ("RearBuoyancyForcePoint", (0, 0.0, -1.4))]
     for n, p in points:
         children.append({"name": n, "layer": CAR_LAYER, "position": r3(p)})
+    effect_children, car_fx = effect_objects()
+    children.extend(effect_children)
     keys = ["frontLeft", "frontRight", "rearLeft", "rearRight"]
     for key, (wname, _) in zip(keys, WHEELS):
         fields[key + "WheelController"] = wname
@@ -504,6 +508,8 @@ def write_prefab(path, placed):
         "frontBuoyancyForcePoint": "FrontBuoyancyForcePoint",
         "rearBuoyancyForcePoint": "RearBuoyancyForcePoint",
         "no2ForceDirection": "NO2ForceDirection",
+        "carSetting": CAR_SETTING,
+        "carFX": car_fx,
     })
     fields.update(damage_part_lists(panels, detachable))
     prefab = {"root": {
@@ -591,6 +597,22 @@ def split_triangle(tri, long_edges):
     return [(m0, v1, m1, col), (v0, m0, m1, col), (v0, m1, v2, col)]
 
 
+def damage_property():
+    """When the car dents and sheds parts. The coasting car meets obstacles at 20-60 m/s; a bump
+    below 8 m/s leaves it alone. A dent reaches 0.45 m round the contact (about three vertex
+    spacings of DENT_EDGE) and is 0.18 m deep at its centre; a hit of 12 m/s or more knocks one or
+    two of the parts within 1.2 m of a contact off."""
+    return {
+        "collideMeshDeformMinCollideSpeed": 8,  # m/s
+        "collideMeshDeformRadius": 0.45,  # m
+        "collideMeshDeformMaxReplacement": 0.18,  # m
+        "dropPartMinCollideSpeed": 12,  # m/s
+        "dropPartMinCountByCollide": 1,
+        "dropPartMaxCountByCollide": 2,
+        "dropPartMaxDistanceToCollisionCenter": 1.2,  # m
+    }
+
+
 def dropped_part_components():
     """A detachable part carries a convex collider that stays off while the part is on the car (it
     would join the car body's compound shape); the drop handler turns it on when the part flies."""
@@ -611,6 +633,212 @@ def damage_part_lists(panels, detachable):
         "deformablePartsMeshFilters": deformable,
         "deformablePartsMeshRenderers": deformable,
     }
+
+
+# ---- The car's effects: particle systems, tyre marks and the NO2 animator (CarEntity's carFX) ----
+
+NO2_ANIMATOR = "Assets/Game/Entity/Car/Car01NO2.asset"
+TYRE_MARK_MAT = "Assets/Game/Render/Materials/TyreMark.mat"
+EXHAUSTS = [(-0.525, -0.235, -2.12), (0.525, -0.235, -2.12)]  # m, the pipes' ends
+BACK = [0, 180, 0]  # particles fly along the object's +Z: turned to fly backwards
+CONTACT_Y = HUB_Y - WHEEL_RADIUS  # m, where the tyres meet the road at rest
+
+
+def key_curve(*keys):
+    """A curve through (time, value) keys with straight tangents between them."""
+    out = []
+    for i, (t, v) in enumerate(keys):
+        prev = keys[i - 1] if i > 0 else None
+        nxt = keys[i + 1] if i + 1 < len(keys) else None
+        slope_in = (v - prev[1]) / (t - prev[0]) if prev else 0.0
+        slope_out = (nxt[1] - v) / (nxt[0] - t) if nxt else 0.0
+        out.append({"time": t, "value": v, "inTangent": slope_in if prev else slope_out,
+                    "outTangent": slope_out if nxt else slope_in})
+    return out
+
+
+def fade(colors=((1, 1, 1),), alphas=((1, 0), (0, 1))):
+    keys = [{"color": list(c), "time": i / max(len(colors) - 1, 1)} for i, c in enumerate(colors)]
+    return {"colorKeys": keys, "alphaKeys": [{"alpha": a, "time": t} for a, t in alphas]}
+
+
+def particle_object(name, position, rotation, seed, **fields):
+    """A particle system that waits to be played (the car's effect components play it)."""
+    main = fields.pop("main")
+    main.setdefault("playOnAwake", False)
+    return {"name": name, "layer": CAR_LAYER, "position": r3(position), "rotation": rotation,
+            "components": [{"type": "ParticleSystem", "fields": dict(main=main, randomSeed=seed, **fields)},
+                           {"type": "ParticleSystemRenderer"}]}
+
+
+def effect_objects():
+    """The effect objects under the car's "Effects" child and the carFX record that names them.
+    Tyre lists are in wheel order (FL, FR, RL, RR): the burnout smokes entries 2 and 3."""
+    fx = []
+    names = {k: [] for k in ("tireFlame", "tireSmoke", "tireMark", "exhaustFlame", "exhaustSmoke", "no2Exhaust")}
+    for i, (wname, (x, z)) in enumerate(WHEELS):
+        # The shift flash: a short tongue of flame licking back from the tyre; its colour and size
+        # are set by the shift effect.
+        fx.append(particle_object("TireFlame%d" % i, (x, CONTACT_Y + 0.06, z - 0.28), [-15, 180, 0], 10 + i,
+            main={"duration": 1, "startLifetime": {"min": 0.12, "max": 0.22}, "startSpeed": {"min": 5, "max": 8},
+                  "startSize": {"min": 0.28, "max": 0.48}, "startColor": [1, 0.7, 0.2, 1], "maxParticles": 60},
+            emission={"rateOverTime": 130}, shape={"angle": 12, "radius": 0.08},
+            sizeOverLifetime={"enabled": True, "size": key_curve((0, 1), (1, 0.3))},
+            colorOverLifetime={"enabled": True, "color": fade()}))
+        names["tireFlame"].append("Effects/TireFlame%d" % i)
+        # Burnout smoke, left in the world as the car goes.
+        fx.append(particle_object("TireSmoke%d" % i, (x, CONTACT_Y + 0.08, z - 0.1), [-55, 180, 0], 20 + i,
+            main={"startLifetime": {"min": 1.2, "max": 2.0}, "startSpeed": {"min": 1.0, "max": 2.6},
+                  "startSize": {"min": 0.5, "max": 0.9}, "startColor": [0.86, 0.86, 0.88, 0.55],
+                  "gravityModifier": -0.03, "simulationSpace": 1, "maxParticles": 160},
+            emission={"rateOverTime": 45}, shape={"angle": 35, "radius": 0.15},
+            sizeOverLifetime={"enabled": True, "size": key_curve((0, 0.6), (1, 3.2))},
+            colorOverLifetime={"enabled": True, "color": fade(alphas=((0.9, 0), (0, 1)))}))
+        names["tireSmoke"].append("Effects/TireSmoke%d" % i)
+        fx.append({"name": "TireMark%d" % i, "layer": CAR_LAYER, "position": r3((x, CONTACT_Y + 0.02, z)),
+                   "components": [{"type": "TrailRenderer", "fields": {
+                       "time": 2.0, "minVertexDistance": 0.4, "widthMultiplier": 0.22, "materials": [TYRE_MARK_MAT],
+                       "colorGradient": fade(((0.08, 0.08, 0.08),), ((0.6, 0), (0, 1)))}}]})
+        names["tireMark"].append("Effects/TireMark%d" % i)
+    for j, p in enumerate(EXHAUSTS):
+        # The Perfect shift's backfire: one short burst.
+        fx.append(particle_object("ExhaustFlame%d" % j, p, BACK, 30 + j,
+            main={"duration": 0.35, "loop": False, "startLifetime": {"min": 0.1, "max": 0.25},
+                  "startSpeed": {"min": 5, "max": 9}, "startSize": {"min": 0.25, "max": 0.5},
+                  "startColor": [1, 0.55, 0.15, 1], "maxParticles": 60},
+            emission={"rateOverTime": 60, "bursts": [{"time": 0, "count": 14}]}, shape={"angle": 10, "radius": 0.04},
+            sizeOverLifetime={"enabled": True, "size": key_curve((0, 1), (1, 0.2))},
+            colorOverLifetime={"enabled": True, "color": fade(((1, 0.9, 0.5), (1, 0.3, 0.05)))}))
+        names["exhaustFlame"].append("Effects/ExhaustFlame%d" % j)
+        fx.append(particle_object("ExhaustSmoke%d" % j, p, [-15, 180, 0], 40 + j,
+            main={"startLifetime": {"min": 0.9, "max": 1.5}, "startSpeed": {"min": 1.2, "max": 2.5},
+                  "startSize": {"min": 0.2, "max": 0.4}, "startColor": [0.7, 0.72, 0.78, 0.45],
+                  "gravityModifier": -0.04, "simulationSpace": 1, "maxParticles": 120},
+            emission={"rateOverTime": 28}, shape={"angle": 15, "radius": 0.05},
+            sizeOverLifetime={"enabled": True, "size": key_curve((0, 0.6), (1, 2.6))},
+            colorOverLifetime={"enabled": True, "color": fade(alphas=((0.8, 0), (0, 1)))}))
+        names["exhaustSmoke"].append("Effects/ExhaustSmoke%d" % j)
+        # NO2: a hot blue jet for as long as the player holds.
+        fx.append(particle_object("NO2Exhaust%d" % j, p, BACK, 50 + j,
+            main={"startLifetime": {"min": 0.15, "max": 0.3}, "startSpeed": {"min": 8, "max": 12},
+                  "startSize": {"min": 0.3, "max": 0.55}, "startColor": [0.45, 0.72, 1, 1], "maxParticles": 80},
+            emission={"rateOverTime": 150}, shape={"angle": 6, "radius": 0.04},
+            sizeOverLifetime={"enabled": True, "size": key_curve((0, 1), (1, 0.2))},
+            colorOverLifetime={"enabled": True, "color": fade(((0.85, 0.95, 1), (0.3, 0.5, 1)))}))
+        names["no2Exhaust"].append("Effects/NO2Exhaust%d" % j)
+    # NO2 speed lines: white streaks flying past the car from a box ahead of it.
+    fx.append(particle_object("NO2Line", (0, 0.4, 4.0), BACK, 60,
+        main={"startLifetime": {"min": 0.25, "max": 0.4}, "startSpeed": {"min": 30, "max": 40},
+              "startSize": {"min": 0.08, "max": 0.14}, "startColor": [1, 1, 1, 0.7], "maxParticles": 120},
+        emission={"rateOverTime": 90}, shape={"shapeType": 2, "boxSize": [5, 2.5, 0.5]},
+        colorOverLifetime={"enabled": True, "color": fade(alphas=((0, 0), (0.8, 0.3), (0, 1)))}))
+    # The win: three bursts of gold sparks above the car.
+    fx.append(particle_object("VictoryFireWork", (0, 2.0, 0), [-90, 0, 0], 70,
+        main={"duration": 1.6, "loop": False, "startLifetime": {"min": 1.0, "max": 1.6},
+              "startSpeed": {"min": 6, "max": 10}, "startSize": {"min": 0.2, "max": 0.35},
+              "startColor": [1, 0.85, 0.3, 1], "gravityModifier": 0.6, "simulationSpace": 1, "maxParticles": 240},
+        emission={"rateOverTime": 0, "bursts": [{"time": 0, "count": 60}, {"time": 0.5, "count": 60},
+                                                 {"time": 1.0, "count": 60}]},
+        shape={"angle": 40, "radius": 0.2},
+        colorOverLifetime={"enabled": True, "color": fade(((1, 0.9, 0.4), (1, 0.3, 0.6)))}))
+    car_fx = {
+        "no2Exhaust": names["no2Exhaust"], "no2Animator": "Body", "no2LineParticle": "Effects/NO2Line",
+        "tireFlame": names["tireFlame"], "tireSmoke": names["tireSmoke"], "tireMark": names["tireMark"],
+        "exhaustFlame": names["exhaustFlame"], "victoryFireWork": "Effects/VictoryFireWork",
+        "exhaustSmoke": names["exhaustSmoke"],
+    }
+    return [{"name": "Effects", "layer": CAR_LAYER, "children": fx}], car_fx
+
+
+def no2_animator():
+    """On the body: what CarNO2FX triggers."""
+    return {"type": "Animator", "fields": {"controller": NO2_ANIMATOR}}
+
+
+def write_effect_assets(root):
+    """The tyre marks' material and the NO2 animator's controller (the body squats back a little
+    while NO2 burns; "NO2ON" / "NO2OFF" switch it)."""
+    with open(os.path.join(root, "assets", TYRE_MARK_MAT[len("Assets/"):]), "w") as f:
+        json.dump({"shader": "Unlit", "color": [1, 1, 1, 1], "renderQueue": 3000, "blend": 1, "cull": 2,
+                   "properties": [{"name": "_FogEnabled", "value": [1, 0, 0, 0]}]}, f)
+        f.write("\n")
+    pitch = "localEulerAngles.x"
+    controller = {"type": "AnimatorController", "fields": {
+        "parameters": [{"name": "NO2ON", "type": 3}, {"name": "NO2OFF", "type": 3}],
+        "defaultState": "Idle",
+        "states": [
+            {"name": "Idle", "clip": {"name": "Idle", "length": 1, "loop": True, "bindings": [
+                {"path": "", "property": pitch, "curve": key_curve((0, 0), (1, 0))}]},
+             "transitions": [{"destination": "NO2", "duration": 0.15,
+                              "conditions": [{"parameter": "NO2ON", "mode": 0}]}]},
+            {"name": "NO2", "clip": {"name": "NO2", "length": 0.5, "loop": True, "bindings": [
+                {"path": "", "property": pitch, "curve": key_curve((0, -2.2), (0.25, -2.8), (0.5, -2.2))}]},
+             "transitions": [{"destination": "Idle", "duration": 0.3,
+                              "conditions": [{"parameter": "NO2OFF", "mode": 0}]}]},
+        ]}}
+    with open(os.path.join(root, "assets", NO2_ANIMATOR[len("Assets/"):]), "w") as f:
+        json.dump(controller, f, indent=1)
+        f.write("\n")
+
+
+# ---- The car's tuning (CarSetting): gears and shift gauge, drive, NO2, air, shift effect colours ----
+
+CAR_SETTING = "Assets/Game/Setting/Car/Car01.asset"
+
+
+def color(r, g, b, a=1.0):
+    return [r, g, b, a]
+
+
+def write_car_setting(root):
+    """Tuned on the Showcase road's 350 m acceleration stretch (tests/game/car/tuning measures it):
+    five Perfect shifts take the car there in about 9.5 s at 180 km/h, five Good ones in about
+    12 s at 126 km/h, five Late ones in about 15 s at 90 km/h."""
+    gears = []
+    for pointer_speed, fall in ((110, 70), (130, 75), (150, 80), (170, 85), (190, 90)):
+        gears.append({
+            "pointerMaxSpeed": pointer_speed,  # deg/s: the gauge runs faster in the higher gears
+            "pointerDecreaseAmount": fall,  # deg the pointer falls back on a shift into this gear
+        })
+    fields = {
+        "gearInfos": gears,
+        "shiftInterval": 0.35,  # s of the pointer's fall
+        "perfectShiftAngle": 125, "perfectShiftRange": 12,  # deg: Perfect strictly inside 113-137
+        "lateShiftAngle": 155,  # deg: Late above
+        "minShiftAngle": 45,  # deg: too early below
+        "pointerDownCurve": key_curve((0, 0), (0.5, 0.75), (1, 1)),  # fast at first, settling
+        "dynamicControl": {
+            "upForce": 0.8,  # m/s at the front on a Perfect shift: a small wheelie
+            "rotForceInAirNormal": 800,  # N m, nose down in the air
+            "no2RotForceInAir": -1200,  # N m, nose up while NO2 burns
+            "maxAngularSpeed": 2.0,  # rad/s
+        },
+        "speedProperty": {
+            "baseSpeed": 20,  # m/s (72 km/h) before shifts and upgrades
+            "maxTorqueForce": 14000,  # N: 1.4 g off the line for the 1000 kg car
+            "torqueForceCurve": key_curve((0, 1), (0.75, 0.85), (1, 0)),  # pulls hard until near the target
+        },
+        "no2Property": {
+            "baseNO2Capacity": 100,
+            "no2ConsumeVelocity": 40,  # per s: a full store burns 2.5 s
+            "no2MinConsumption": 8,  # the least a tap spends
+            "perfectShiftNO2Fill": 0.25, "goodShiftNO2Fill": 0.12, "lateShiftNO2Fill": 0.04,
+            "no2InAirAccelerationForce": 8,  # m/s²
+        },
+        "perfectBoostEffect": 0.3, "goodBoostEffect": 0.15, "lateBoostEffect": 0.05,  # x base speed
+        "shiftPostBan": 0.3,  # s
+        "lateShiftFXColor": color(0.9, 0.15, 0.1),
+        "goodShiftFXColor": color(0.35, 0.78, 1.0),
+        # By the combo count a Perfect shift carries (0 to 4 with five shifts): hotter as it grows.
+        "perfectShiftFXColor": [color(1.0, 0.78, 0.2), color(1.0, 0.55, 0.12), color(1.0, 0.32, 0.15),
+                                color(0.98, 0.25, 0.6), color(0.72, 0.32, 1.0)],
+        "shiftFXConstantTime": 0.6,  # s
+        "shiftFXScaleCurve": key_curve((0, 0.3), (0.15, 1.25), (1, 0)),  # a pop, then dying down
+    }
+    fields["damageProperty"] = damage_property()
+    with open(os.path.join(root, "assets", CAR_SETTING[len("Assets/"):]), "w") as f:
+        json.dump({"type": "CarSetting", "fields": fields}, f, indent=1)
+        f.write("\n")
 
 
 if __name__ == "__main__":

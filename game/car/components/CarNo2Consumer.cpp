@@ -3,6 +3,7 @@
 #include "game/car/CarPlayerContext.h"
 #include "game/car/components/CarNO2Accumulator.h"
 #include "game/car/components/CarPlayerInput.h"
+#include "game/car/effects/CarNO2FX.h"
 #include "game/car/setting/CarSetting.h"
 #include "game/core/UniqueIdGenerator.h"
 
@@ -36,10 +37,14 @@ void CarNo2Consumer::OnEntityUpdate(float elapseSeconds, float) {
     if (isLastFrameNO2On != isNO2On)
         CarPlayerContext::Get().ReportNo2(isNO2On ? "Release" : "Press", store->NO2AmountPercent());
     isLastFrameNO2On = isNO2On;
+    auto* fx = GetEntityComponent<CarNO2FX>(CarNO2FX::UniqueId());
     if (isNO2On) {
         const float c = property.NO2ConsumeVelocity() * elapseSeconds;
         remainedNo2AmountNeedToConsume -= c;
         store->Consume(c);
+        if (fx) fx->OnNO2ON();
+    } else if (fx) {
+        fx->OnNO2OFF();
     }
 }
 

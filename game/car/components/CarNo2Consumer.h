@@ -13,7 +13,8 @@ class CarPlayerInput;
 // spending until at least the setting's no2MinConsumption has been used or the store is empty;
 // IsNO2On() is the live flag the slope, water and air components read. An empty store keeps NO2
 // off. Every change of state is reported ("Press" when NO2 goes off, "Release" when it comes on,
-// with the fill fraction before the frame's consumption).
+// with the fill fraction before the frame's consumption). Every frame it tells the car's NO2
+// effect (CarNO2FX, when there is one) whether NO2 is on.
 class CarNo2Consumer final : public Entity::SpecificEntityComponentBase<CarEntity> {
 public:
     static int UniqueId();

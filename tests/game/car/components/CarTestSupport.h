@@ -104,6 +104,7 @@ protected:
         writer.listSizes = std::move(lists);
         writer.curves = std::move(curves);
         writer.curves.emplace("pointerDownCurve", math::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+        writer.colors = colors;
         setting->Visit(writer);
         auto* group = engine::GameObject::Create("Car Group");
         engine::GameObject* object = engine::GameObject::Create("Car01", group->transform());
@@ -154,6 +155,8 @@ protected:
         no2Percents.push_back(Game::GameEvent::OnNO2AmountChangeEventArgs::From(e)->percent);
     }
 
+    // Colours of the tuning by path ("goodShiftFXColor"), written by MakeCar.
+    std::map<std::string, math::Color> colors;
     // Runs before the car is created (OnInit): wheels and other parts a test adds.
     std::function<void(Game::Car::CarEntity&)> assemble;
     RecordingContext context;

@@ -9,6 +9,8 @@
 #include "game/car/components/CarPointerControl2D.h"
 #include "game/car/components/CarPointerControl3D.h"
 #include "game/car/components/CarStageComponents.h"
+#include "game/car/effects/CarNO2FX.h"
+#include "game/car/effects/CarShiftFX.h"
 #include "game/car/wheels/WheelController.h"
 #include "game/entity/OnPlayerUpgrade.h"
 #include "platform/physics/Physics.h"
@@ -82,8 +84,9 @@ TEST_F(StageTest, EachStageAddsItsSetAndHidingLetsGoOfEverything) {
         Frame();
         GameUtility::AddCarBoostStageComponents(car);
         EXPECT_FALSE(car->ContainComponent(CarFixAtPoint::UniqueId()));
-        for (int id : {CarEngine::UniqueId(), CarGearBox::UniqueId(), CarFixInRoad::UniqueId(),
-                       CarDynamicControl::UniqueId(), CarWheelRotate::UniqueId()})
+        for (int id :
+             {CarEngine::UniqueId(), CarGearBox::UniqueId(), CarFixInRoad::UniqueId(), CarShiftFX::UniqueId(),
+              CarNO2FX::UniqueId(), CarDynamicControl::UniqueId(), CarWheelRotate::UniqueId()})
             EXPECT_TRUE(car->ContainComponent(id));
         EXPECT_EQ(car->GetComponent<CarPointerControl2D>(CarPointerControl::UniqueId()) != nullptr, c.has2D);
         EXPECT_EQ(car->GetComponent<CarPointerControl3D>(CarPointerControl::UniqueId()) != nullptr, c.has3D);

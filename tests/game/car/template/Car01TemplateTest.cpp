@@ -1,13 +1,17 @@
 #include "game/AssetTypes.h"
 #include "game/car/CarEntity.h"
+#include "game/car/setting/CarSetting.h"
 #include "game/car/wheels/WheelController.h"
 #include "game/core/Framework.h"
 #include "platform/app/EventComponent.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/SceneAsset.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/TrailRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -101,6 +105,52 @@ TEST_F(Car01TemplateTest, TheCarDroppedOnAFlatRoadStandsSettledOnItsFourWheelsAf
         EXPECT_GT(compression, 0.1f) << "wheel " << i;
         EXPECT_LT(compression, 0.6f) << "wheel " << i;
     }
+}
+
+TEST_F(Car01TemplateTest, TheEffectRecordNamesEveryEffectAndNoneRunsUntilPlayed) {
+    auto prefab = asset::AssetDatabase::Load<asset::Prefab>("Assets/Game/Entity/Car/Car01.prefab");
+    ASSERT_NE(prefab, nullptr);
+    engine::GameObject* object = prefab->Instantiate();
+    auto* car = object->GetComponent<Game::Car::CarEntity>();
+    ASSERT_NE(car, nullptr);
+    car->OnInit({});
+    car->OnShow({});
+    for (int i = 0; i < 10; ++i)
+        engine::PlayerLoop::RunFrame(kDt);
+
+    const Game::Car::FxProperty& fx = car->CarFX();
+    const struct {
+        const char* name;
+        const Game::Car::FxProperty::ParticleList& list;
+        std::size_t size;
+    } lists[] = {{"tireFlame", fx.TireFlame(), 4},
+                 {"tireSmoke", fx.TireSmoke(), 4},
+                 {"exhaustFlame", fx.ExhuastFlame(), 2},
+                 {"exhaustSmoke", fx.ExhaustSmoke(), 2},
+                 {"no2Exhaust", fx.NO2Exhaust(), 2}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        ASSERT_EQ(l.list.size(), l.size);
+        for (const auto& system : l.list) {
+            ASSERT_TRUE(system);
+            EXPECT_FALSE(system->isPlaying()) << system->gameObject()->name() << " waits to be played";
+        }
+    }
+    ASSERT_EQ(fx.TireMark().size(), 4u);
+    for (const auto& mark : fx.TireMark())
+        EXPECT_TRUE(mark);
+    ASSERT_NE(fx.NO2LineParticle(), nullptr);
+    EXPECT_FALSE(fx.NO2LineParticle()->isPlaying());
+    ASSERT_NE(fx.VictoryFireWork(), nullptr);
+    EXPECT_FALSE(fx.VictoryFireWork()->isPlaying());
+    ASSERT_NE(fx.NO2Animator(), nullptr);
+    EXPECT_TRUE(fx.NO2Animator()->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    fx.NO2Animator()->SetTrigger("NO2ON");
+    engine::PlayerLoop::RunFrame(kDt);
+    EXPECT_TRUE(fx.NO2Animator()->IsInTransition(0) ||
+                fx.NO2Animator()->GetCurrentAnimatorStateInfo(0).IsName("NO2"));
+    EXPECT_EQ(car->ExhaustSmoke().size(), 2u) << "what the water stops";
+    EXPECT_EQ(car->CarSetting().GearInfos().size(), 5u) << "the template carries its tuning";
 }
 
 } // namespace
