@@ -599,13 +599,13 @@ def split_triangle(tri, long_edges):
 
 def damage_property():
     """When the car dents and sheds parts. The coasting car meets obstacles at 20-60 m/s; a bump
-    below 8 m/s leaves it alone. A dent reaches 0.45 m round the contact (about three vertex
-    spacings of DENT_EDGE) and is 0.18 m deep at its centre; a hit of 12 m/s or more knocks one or
+    below 8 m/s leaves it alone. A dent reaches 0.5 m round the contact (about three vertex
+    spacings of DENT_EDGE) and is 0.25 m deep at its centre; a hit of 12 m/s or more knocks one or
     two of the parts within 1.2 m of a contact off."""
     return {
         "collideMeshDeformMinCollideSpeed": 8,  # m/s
-        "collideMeshDeformRadius": 0.45,  # m
-        "collideMeshDeformMaxReplacement": 0.18,  # m
+        "collideMeshDeformRadius": 0.5,  # m
+        "collideMeshDeformMaxReplacement": 0.25,  # m
         "dropPartMinCollideSpeed": 12,  # m/s
         "dropPartMinCountByCollide": 1,
         "dropPartMaxCountByCollide": 2,

@@ -30,12 +30,14 @@ struct PanelSpec {
 
 class DamageFixture : public car_test::CarFixture {
 protected:
-    // Builds the car with `panels` and the given damage tuning, shows it and lets 0.2 s of game time
-    // pass (so the first hit is not inside the 0.1 s gap after time 0).
+    // Builds the car (without gravity) with `panels` and the given damage tuning, shows it and lets
+    // 0.2 s of game time pass (so the first hit is not inside the 0.1 s gap after time 0).
     Game::Car::CarEntity* MakeDamagedCar(std::vector<PanelSpec> panels,
                                          std::map<std::string, double> damage) {
         assemble = [this, panels](Game::Car::CarEntity& c) {
             c.gameObject()->SetLayer(6);
+            // Floating still where it was made, so contact points written by a test stay on the panels.
+            c.Rigidbody()->SetUseGravity(false);
             auto* partsRoot = engine::GameObject::Create("Parts", c.transform());
             partsRoot->SetLayer(6);
             std::vector<engine::Ref<engine::GameObject>> parts;
@@ -81,10 +83,10 @@ protected:
             other = go->AddComponent<physics::BoxCollider>();
         }
         physics::Collision c;
-        physics::CollisionBuilder::Begin(c, other, nullptr, relativeVelocity);
+        physics::CollisionBuilder::Begin(c, other.get(), nullptr, relativeVelocity);
         for (const Vector3& p : points)
-            physics::CollisionBuilder::Add(c, physics::ContactPoint{p, Vector3::up, 0.0f, nullptr, other},
-                                           Vector3::zero);
+            physics::CollisionBuilder::Add(
+                c, physics::ContactPoint{p, Vector3::up, 0.0f, nullptr, other.get()}, Vector3::zero);
         return c;
     }
 
