@@ -27,9 +27,8 @@ using math::Vector3;
 
 namespace {
 
-// A part's collider without a hull of its own takes the part's mesh as it is now (dents included).
+// The part's collider takes the part's mesh as it is now, dents included, as its hull.
 void GiveHullFromMesh(physics::MeshCollider& collider, const engine::GameObject& part) {
-    if (!collider.vertices().empty()) return;
     const auto* filter = part.GetComponent<engine::MeshFilter>();
     const engine::Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
     if (!mesh || mesh->vertexCount() == 0) return;
@@ -126,7 +125,9 @@ void CarCollisionDropHandler::HandleCollision(const physics::Collision& collisio
 void CarCollisionDropHandler::DropPartObject(engine::GameObject* partObject) {
     if (!partObject || IsDropped(partObject)) return;
     auto* body = partObject->GetComponent<physics::Rigidbody>();
-    if (!body) body = partObject->AddComponent<physics::Rigidbody>();
+    // A body the last race's clean-up is destroying (the car shown again within the same frame)
+    // would be gone at the end of the frame: the part gets a new one.
+    if (!body || body->IsDestroying()) body = partObject->AddComponent<physics::Rigidbody>();
     body->SetEnabled(true);
     body->SetInterpolation(physics::RigidbodyInterpolation::Interpolate);
     const physics::Rigidbody* carBody = specificOwner ? specificOwner->Rigidbody() : nullptr;

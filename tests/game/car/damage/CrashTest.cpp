@@ -1,17 +1,8 @@
-#include "game/AssetTypes.h"
-#include "game/car/CarEntity.h"
 #include "game/car/damage/CarCollisionDeformHandler.h"
 #include "game/car/damage/CarCollisionDropHandler.h"
-#include "game/car/damage/CarDamageComponents.h"
-#include "game/core/Framework.h"
-#include "platform/app/EventComponent.h"
-#include "platform/asset/AssetDatabase.h"
-#include "platform/asset/SceneAsset.h"
 #include "platform/engine/Camera.h"
-#include "platform/engine/Material.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/physics/Rigidbody.h"
+#include "tests/game/car/damage/CrashScene.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,79 +12,14 @@
 namespace damage_test {
 namespace {
 
-using math::Vector3;
-
-// The shipped Car01 in the CarPreview scene (road, light, camera), driven at 20 m/s into a concrete
-// block 3 m ahead of its nose: the hit dents the front panels and knocks the front bumper off; hiding
-// the car, as a restart does, makes it whole again.
-struct CrashScene {
-    static constexpr float kDt = 0.02f;
-
-    void Build() {
-        Game::RegisterAssetTypes();
-        auto* root = engine::GameObject::Create("Framework");
-        root->AddComponent<fw::EventComponent>();
-        root->AddComponent<Game::Framework>();
-        engine::PlayerLoop::RunFrame(kDt);
-        auto file = asset::AssetDatabase::Load<asset::SceneAsset>("Assets/Game/Scene/CarPreview.scene");
-        ASSERT_NE(file, nullptr);
-        file->Build(*engine::Scene::GetActive());
-        engine::Scene::GetActive()->Find("Road")->SetTag("indeformable"); // landings do not dent
-        auto* block = engine::GameObject::Create("Block");
-        block->transform()->SetPosition({0.0f, 0.4f, 5.6f});
-        block->AddComponent<physics::BoxCollider>()->SetSize({5.0f, 0.8f, 1.0f});
-        block->AddComponent<engine::MeshFilter>()->SetSharedMesh(
-            engine::Mesh::CreateCube({5.0f, 0.8f, 1.0f}));
-        auto concrete = std::make_shared<engine::Material>("Lit");
-        concrete->color = {0.62f, 0.62f, 0.6f, 1.0f};
-        block->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(concrete);
-        carObject = engine::Scene::GetActive()->Find("Car01");
-        ASSERT_NE(carObject, nullptr);
-        car = carObject->GetComponent<Game::Car::CarEntity>();
-        ASSERT_NE(car, nullptr);
-        car->OnInit({});
-        car->OnShow({});
-        for (int i = 0; i < 50; ++i) // settle on the springs
-            Frame();
-        for (const auto& filter : car->DeformablePartsMeshFilters())
-            undented[filter->gameObject()->name()] = filter->sharedMesh()->vertices();
-        for (const auto& part : car->PartsObjects())
-            places[part->name()] = part->transform()->localPosition();
-    }
-
-    // Entity update, then the loop (events, physics with the collision messages).
-    void Frame() {
-        car->OnUpdate(kDt, kDt);
-        engine::PlayerLoop::RunFrame(kDt);
-    }
-
-    void Crash() {
-        Game::Car::AddCarDamageComponents(car);
-        car->Rigidbody()->SetVelocity({0.0f, 0.0f, 20.0f});
-        for (int i = 0; i < 50; ++i) // 1 s: into the block and back to rest
-            Frame();
-    }
-
-    std::vector<std::string> DentedPanels() const {
-        std::vector<std::string> names;
-        for (const auto& filter : car->DeformablePartsMeshFilters())
-            if (filter->sharedMesh()->vertices() != undented.at(filter->gameObject()->name()))
-                names.push_back(filter->gameObject()->name());
-        return names;
-    }
-
-    engine::GameObject* carObject = nullptr;
-    Game::Car::CarEntity* car = nullptr;
-    std::map<std::string, std::vector<Vector3>> undented;
-    std::map<std::string, Vector3> places;
-};
-
+// Car01 driven at 20 m/s into the block: the hit dents the front panels and knocks the front bumper
+// off; hiding the car, as a restart does, makes it whole again.
 class CrashTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Runtime::Reset();
         engine::Scene::Create("Lv");
-        scene.Build();
+        ASSERT_EQ(scene.Build(), "");
     }
     void TearDown() override {
         engine::Runtime::Reset();
@@ -147,7 +73,7 @@ protected:
     void SetUp() override {
         PixelTest::SetUp();
         if (IsSkipped()) return;
-        scene.Build();
+        ASSERT_EQ(scene.Build(), "");
         engine::Camera* camera = engine::Camera::main();
         ASSERT_NE(camera, nullptr);
         // Beside the block's end, low, looking at where the nose meets the block.

@@ -168,6 +168,25 @@ TEST_F(DropHandlerTest, HidingTheCarPutsEveryPartBackInItsPlaceLayerAndColliderO
     EXPECT_EQ(Dropped(), (std::vector<std::string>{"FrontBumper", "Mirror"}));
 }
 
+TEST_F(DropHandlerTest, APartKnockedOffAgainInTheFrameOfARestartKeepsItsNewBody) {
+    Build(1, 1);
+    drop->DropPartObject(Object("FrontBumper"));
+    LoopOnly(5);
+    // Hidden and shown again, and hit, all before the frame ends and the old body is destroyed.
+    car->OnHide(false, {});
+    car->OnShow({});
+    Game::Car::AddCarDamageComponents(car);
+    drop = car->GetComponent<CarCollisionDropHandler>(CarCollisionDropHandler::UniqueId());
+    drop->DropPartObject(Object("FrontBumper"));
+    engine::PlayerLoop::RunFrame(kDt);
+    auto* bodyNow = Object("FrontBumper")->GetComponent<physics::Rigidbody>();
+    ASSERT_NE(bodyNow, nullptr) << "the part flies on a body of its own";
+    EXPECT_FALSE(bodyNow->IsDestroying());
+    EXPECT_TRUE(bodyNow->enabled());
+    ASSERT_EQ(drop->DroppedPartsRigidbodies().size(), 1u);
+    EXPECT_EQ(drop->DroppedPartsRigidbodies()[0].get(), bodyNow);
+}
+
 TEST(RigidbodiesHandleTest, RecordedBodiesGoBackAtRestAndDestroyedOnesAreSkipped) {
     engine::Runtime::Reset();
     engine::Scene::Create("Level");
