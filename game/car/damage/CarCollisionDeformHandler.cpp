@@ -4,6 +4,7 @@
 #include "game/car/damage/CollisionTags.h"
 #include "game/car/setting/CarSetting.h"
 #include "game/core/Framework.h"
+#include "game/core/Log.h"
 #include "game/core/UniqueIdGenerator.h"
 #include "game/entity/OnCarCollisionEnterEventArgs.h"
 #include "platform/app/EventComponent.h"
@@ -19,6 +20,7 @@
 #include "platform/physics/Collision.h"
 
 #include <cmath>
+#include <string>
 
 namespace Game::Car {
 
@@ -58,6 +60,12 @@ void CarCollisionDeformHandler::OnComponentAttach() {
     SpecificEntityComponentBase::OnComponentAttach();
     CarEntity* car = specificOwner;
     const auto& filters = car->DeformablePartsMeshFilters();
+    if (filters.size() != car->DeformablePartsMeshRenderers().size()) {
+        // A broken template: the panels past the shorter list never dent.
+        Log::Error(car->Name() + ": deformablePartsMeshFilters has " + std::to_string(filters.size()) +
+                   " panels but deformablePartsMeshRenderers " +
+                   std::to_string(car->DeformablePartsMeshRenderers().size()));
+    }
     originalDeformableMeshVertices.clear();
     originalDeformableMeshNormals.clear();
     AllMeshVertices.clear();

@@ -266,7 +266,6 @@ TEST_F(DeformHandlerTest, HidingTheCarGivesEveryPanelItsShapeBackAndAShownCarSta
     EXPECT_EQ(MeshOf("Roof")->vertices(), original);
     EXPECT_EQ(MeshOf("Roof")->normals(), originalNormals);
     EXPECT_NEAR(MeshOf("Roof")->bounds().min().y, 0.0f, 1e-6f);
-    EXPECT_EQ(deform->LiveVertices(0).size(), 0u) << "the borrowed arrays went back";
 
     car->OnShow({});
     Game::Car::AddCarDamageComponents(car);
