@@ -1,8 +1,8 @@
 // Car damage. BM_DentPanel: one contact denting one panel of the shipped Car01 (its front left
 // door, 7320 vertices, and its hood): the dent job over the panel's vertices on the job workers
 // (/workers) or on the calling thread (/inline), then the mesh write with its bounds and normals,
-// as CarCollisionDeformHandler does per contact. BM_CarDamageStep: a frame of the shipped car
-// with the deceleration stage's damage components, hit on the nose at 30 m/s every frame (a dent
+// as CarCollisionDeformHandler does per contact; BM_DentJob: the job alone. BM_CarDamageStep: a frame of the
+// shipped car with the deceleration stage's damage components, hit on the nose at 30 m/s every frame (a dent
 // each 0.1 s, the parts knocked off in the first hits): µs and allocations per frame once every
 // part is off.
 #include "bench/common/MeasureAllocations.h"
@@ -43,7 +43,8 @@ std::shared_ptr<engine::Mesh> ShippedPanel(const char* name) {
     return mesh ? std::make_shared<engine::Mesh>(*mesh) : nullptr;
 }
 
-void DentPanel(benchmark::State& state, const char* name, bool workers) {
+// `writeMesh`: the whole per-contact work; otherwise the dent job alone.
+void DentPanel(benchmark::State& state, const char* name, bool workers, bool writeMesh = true) {
     engine::Runtime::Reset();
     auto mesh = ShippedPanel(name);
     if (!mesh) {
@@ -72,12 +73,14 @@ void DentPanel(benchmark::State& state, const char* name, bool workers) {
             job.Run();
         else
             job.RunInline();
-        mesh->SetVertices({job.cacheVertices.data(), undented.size()});
-        mesh->RecalculateBounds();
-        mesh->RecalculateNormals();
-        moved = std::count_if(undented.begin(), undented.end(),
-                              [&, i = 0](const Vector3& v) mutable { return job.cacheVertices[i++] != v; });
+        if (writeMesh) {
+            mesh->SetVertices({job.cacheVertices.data(), undented.size()});
+            mesh->RecalculateBounds();
+            mesh->RecalculateNormals();
+        }
     });
+    moved = std::count_if(undented.begin(), undented.end(),
+                          [&, i = 0](const Vector3& v) mutable { return job.cacheVertices[i++] != v; });
     state.counters["vertices"] = static_cast<double>(undented.size());
     state.counters["vertices_moved"] = static_cast<double>(moved);
     (void)iterations;
@@ -87,6 +90,8 @@ void DentPanel(benchmark::State& state, const char* name, bool workers) {
 
 void BM_DentPanel_Door_workers(benchmark::State& state) { DentPanel(state, "FrontLeftDoor", true); }
 void BM_DentPanel_Door_inline(benchmark::State& state) { DentPanel(state, "FrontLeftDoor", false); }
+void BM_DentJob_Door_workers(benchmark::State& state) { DentPanel(state, "FrontLeftDoor", true, false); }
+void BM_DentJob_Door_inline(benchmark::State& state) { DentPanel(state, "FrontLeftDoor", false, false); }
 void BM_DentPanel_Hood_workers(benchmark::State& state) { DentPanel(state, "Hood", true); }
 void BM_DentPanel_Hood_inline(benchmark::State& state) { DentPanel(state, "Hood", false); }
 
@@ -127,6 +132,8 @@ void BM_CarDamageStep(benchmark::State& state) {
 
 BENCHMARK(BM_DentPanel_Door_workers)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_DentPanel_Door_inline)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DentJob_Door_workers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DentJob_Door_inline)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_DentPanel_Hood_workers)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_DentPanel_Hood_inline)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CarDamageStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
