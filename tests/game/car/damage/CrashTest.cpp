@@ -28,6 +28,34 @@ protected:
     CrashScene scene;
 };
 
+TEST_F(CrashTest, Car01ListsItsDetachablePartsUnderThePartsRootAndEveryDentingPanelWithItsRenderer) {
+    Game::Car::CarEntity* car = scene.car;
+    ASSERT_NE(car->PartsRootTransform(), nullptr);
+    EXPECT_EQ(car->PartsObjects().size(), 7u) << "doors, bumpers, spoiler, mirrors";
+    EXPECT_EQ(car->DroppablePartsObjects().size(), car->PartsObjects().size());
+    for (const auto& part : car->PartsObjects()) {
+        ASSERT_NE(part.get(), nullptr);
+        SCOPED_TRACE(part->name());
+        EXPECT_EQ(part->transform()->parent(), car->PartsRootTransform());
+        const auto* collider = part->GetComponent<physics::MeshCollider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_FALSE(collider->enabled()) << "off while the part is on the car";
+        EXPECT_TRUE(collider->convex());
+    }
+    const auto& filters = car->DeformablePartsMeshFilters();
+    const auto& renderers = car->DeformablePartsMeshRenderers();
+    ASSERT_EQ(filters.size(), renderers.size());
+    EXPECT_GE(filters.size(), 10u);
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        ASSERT_NE(filters[i].get(), nullptr);
+        ASSERT_NE(renderers[i].get(), nullptr);
+        SCOPED_TRACE(filters[i]->gameObject()->name());
+        EXPECT_EQ(filters[i]->gameObject(), renderers[i]->gameObject());
+        // Dense enough that a 0.5 m dent moves many vertices, not just a corner.
+        EXPECT_GE(filters[i]->sharedMesh()->vertexCount(), 144);
+    }
+}
+
 TEST_F(CrashTest, Car01IntoABlockDentsItsNoseDropsTheFrontBumperAndARestartMakesItWhole) {
     ASSERT_FALSE(scene.car->DeformablePartsMeshFilters().empty());
     ASSERT_EQ(scene.car->DeformablePartsMeshFilters().size(),
