@@ -104,4 +104,10 @@ std::string OptionParser::Usage() const {
     return text;
 }
 
+bool OptionParser::Seen(std::string_view name) const {
+    for (const Option& option : options_)
+        if (option.name == name) return option.seen;
+    return false;
+}
+
 } // namespace app

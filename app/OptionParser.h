@@ -64,6 +64,8 @@ public:
 
     const std::string& error() const { return error_; }
     std::string Usage() const;
+    // Whether the last Parse() met the option (the defaults cannot tell a value given from one left).
+    bool Seen(std::string_view name) const;
 
 private:
     struct Option {

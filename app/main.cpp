@@ -3,12 +3,21 @@
 //
 //   gearrush [--headless] [--scene NAME] [--frames N] [--screenshot FILE] [--input FILE]
 //            [--seconds S] [--fps N] [--width W] [--height H] [--data-dir PATH] [--debug]
+//            [--races N] [--seed S] [--shift-error MS] [--stage-shots DIR]
+//
+// A headless run of the game (no --scene, --frames, --seconds or --input), or any run with --races,
+// plays races with the autoplay bot as fast as the machine allows and prints one line per race.
 //   (--help lists the options; app/Options.cpp holds them)
 
 #include "app/Options.h"
 #include "app/SceneRunner.h"
+#include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/RaceSession.h"
+#include "app/camerarig/CameraRigDemo.h"
 #include "app/showcase/ShowcaseScene.h"
 #include "game/AssetTypes.h"
+#include "game/car/CarEntity.h"
+#include "game/level/LevelCarSystem.h"
 #include "game/race/LaunchScene.h"
 #include "game/race/ProcedureLaunch.h"
 #include "platform/asset/AssetDatabase.h"
@@ -21,6 +30,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
+#include "platform/math/Random.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/HeadlessContext.h"
 #include "platform/render/ImageFile.h"
@@ -32,8 +42,11 @@
 #include "platform/sdk/DebugOverlay.h"
 #include "platform/task/Scheduler.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -59,6 +72,35 @@ bool ReadText(const std::string& path, std::string& out) {
     return true;
 }
 
+// A save folder of its own for a race run: removed at the end, so every run with a seed starts from
+// the same fresh save.
+class ScratchSave {
+public:
+    ScratchSave() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "gearrush-races-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchSave() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    ScratchSave(const ScratchSave&) = delete;
+    ScratchSave& operator=(const ScratchSave&) = delete;
+    std::string path;
+};
+
+// The frame of each stage of the first race that --stage-shots captures (frames into the stage).
+struct StageShot {
+    app::RaceSession::Stage stage;
+    long frame;
+};
+constexpr std::array<StageShot, 6> kStageShots{{{app::RaceSession::Stage::Home, 20},
+                                                {app::RaceSession::Stage::Countdown, 100},
+                                                {app::RaceSession::Stage::Gauge, 50},
+                                                {app::RaceSession::Stage::Coasting, 50},
+                                                {app::RaceSession::Stage::Result, 110},
+                                                {app::RaceSession::Stage::CoinFlight, 25}}};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -74,9 +116,22 @@ int main(int argc, char** argv) {
         std::fputs(message.c_str(), stderr);
         return 2;
     }
-    // Before anything asks for it: the save and the analytics files go there.
-    if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     if (!render::Window::DisplayAvailable()) options.headless = true;
+    const int races = options.RacesToPlay();
+    // Before anything asks for it: the save and the analytics files go there. Races without a data
+    // folder start from a fresh save of their own.
+    std::unique_ptr<ScratchSave> scratch;
+    if (options.dataDir.empty() && races > 0) {
+        scratch = std::make_unique<ScratchSave>();
+        if (scratch->path.empty()) {
+            std::fprintf(stderr, "gearrush: cannot make a scratch folder for the races' save\n");
+            return 1;
+        }
+        options.dataDir = scratch->path;
+    }
+    if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    // Races render only to take their stage screenshots.
+    const bool render = races == 0 || !options.stageShots.empty();
     if (!options.scene.empty() && !app::IsPlainSceneName(options.scene)) {
         std::fprintf(stderr,
                      "gearrush: --scene wants a plain scene name (letters, digits, _ and -), got \"%s\"\n",
@@ -104,22 +159,35 @@ int main(int argc, char** argv) {
     std::unique_ptr<render::HeadlessContext> headless;
     engine::Screen::SetSize(options.width, options.height);
     try {
-        if (options.headless)
+        if (options.headless && render)
             headless = std::make_unique<render::HeadlessContext>();
-        else
+        else if (!options.headless)
             window = std::make_unique<render::Window>("GearRush", options.width, options.height);
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "gearrush: %s\n", e.what());
         return 1;
     }
-    auto backend = std::make_unique<render::GlBackend>(options.headless);
-    auto renderer = std::make_unique<render::RenderSystem>(*backend);
-    renderer->Install();
+    std::unique_ptr<render::GlBackend> backend;
+    std::unique_ptr<render::RenderSystem> renderer;
+    if (render || window) {
+        backend = std::make_unique<render::GlBackend>(options.headless);
+        renderer = std::make_unique<render::RenderSystem>(*backend);
+        renderer->Install();
+    }
     engine::Input::Install();
     if (!options.input.empty()) engine::Input::SetSource(&script);
+    app::AutoplaySettings botSettings;
+    botSettings.seed = static_cast<std::uint32_t>(options.seed);
+    botSettings.shiftErrorMs = static_cast<float>(options.shiftErrorMs);
+    app::AutoplayBot bot(botSettings, [] { return Game::Level::LevelCarSystem::CurrentPlayerCar(); });
+    if (races > 0) {
+        engine::Input::SetSource(&bot);
+        math::Random::Default().Seed(botSettings.seed);
+    }
     // Every type of the game's files (renderer, cameras, effects, ...), then the demo scenes' own.
     Game::RegisterAssetTypes();
     app::RegisterShowcaseTypes();
+    app::RegisterCameraRigTypes();
     app::RegisterSceneTypes();
     // Canvases draw after the scene's transparent objects.
     render::UIRenderFeature::AddTo(render::RenderPipelineAsset::active());
@@ -163,9 +231,58 @@ int main(int argc, char** argv) {
         }
     }
 
+    const float fixedFrame = 1.0f / static_cast<float>(options.fps);
+    if (races > 0) {
+        // As fast as the machine allows, on the fixed clock: every wait of the game, the count-down
+        // included, takes simulated time only.
+        app::RaceSession session(races, 600.0);
+        session.onRace = [](const app::RaceRecord& race) {
+            std::printf("%s\n", app::FormatRace(race).c_str());
+            std::fflush(stdout);
+        };
+        std::vector<math::Color32> shot;
+        std::size_t nextShot = 0;
+        const auto wallStart = std::chrono::steady_clock::now();
+        bool more = true;
+        while (more && !engine::Application::isQuitRequested()) {
+            if (window) window->PollEvents();
+            engine::PlayerLoop::RunFrame(fixedFrame);
+            more = session.AfterFrame();
+            if (backend && nextShot < kStageShots.size() && session.Races().empty() &&
+                session.CurrentStage() == kStageShots[nextShot].stage &&
+                session.FramesInStage() == kStageShots[nextShot].frame) {
+                int w = 0, h = 0;
+                backend->ReadScreen(shot, w, h);
+                const std::string file = options.stageShots + "/" +
+                                         app::RaceSession::StageName(kStageShots[nextShot].stage) + ".png";
+                try {
+                    render::WritePng(file, shot, w, h);
+                    std::printf("gearrush: wrote %s\n", file.c_str());
+                } catch (const std::runtime_error& e) {
+                    std::fprintf(stderr, "gearrush: %s\n", e.what());
+                }
+                ++nextShot;
+            }
+            if (window) window->Swap();
+        }
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double simulated = engine::Time::realtimeAsDouble();
+        const auto played = static_cast<double>(session.Races().size());
+        std::printf("summary: races=%zu frames=%ld simulated=%.2fs wall=%.3fs races_per_second=%.2f "
+                    "realtime_ratio=%.1f\n",
+                    session.Races().size(), static_cast<long>(engine::Time::frameCount()), simulated, wall,
+                    wall > 0.0 ? played / wall : 0.0, wall > 0.0 ? simulated / wall : 0.0);
+        if (session.Failed()) std::fprintf(stderr, "gearrush: %s\n", session.Failure().c_str());
+        engine::Application::NotifyQuitting();
+        engine::Runtime::Reset();
+        renderer.reset();
+        backend.reset();
+        return session.Failed() ? 1 : 0;
+    }
+
     // Headless: a fixed clock, so a run is the same every time. Windowed: the measured frame time,
     // until the window closes or the frames asked for have been played.
-    const float fixedFrame = 1.0f / static_cast<float>(options.fps);
     const long frames = options.headless || options.frames > 0 ? options.Frames() : -1;
     auto last = std::chrono::steady_clock::now();
     std::vector<math::Color32> pixels;

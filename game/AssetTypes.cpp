@@ -9,6 +9,7 @@
 #include "game/car/wheels/WheelController.h"
 #include "game/data/DataAssetTypes.h"
 #include "game/level/SceneManager.h"
+#include "game/race/RaceDistanceShowEntity.h"
 #include "game/report/ReportEventSystem.h"
 #include "game/sound/SoundAssetTypes.h"
 #include "game/track/TrackAssetTypes.h"
@@ -33,6 +34,7 @@ void RegisterAssetTypes() {
     TypeRegistry::RegisterComponent<Car::Wheels::WheelController>("WheelController");
     TypeRegistry::RegisterComponent<Car::CarEntity>("CarEntity");
     TypeRegistry::RegisterComponent<Car::Car3DPointerEntity>("Car3DPointerEntity");
+    TypeRegistry::RegisterComponent<Race::RaceDistanceShowEntity>("RaceDistanceShowEntity");
     Level::RegisterAssetTypes();
     Level::RegisterTrackAssetTypes(); // water areas, boats, the water tuning
     Data::RegisterAssetTypes();

@@ -275,3 +275,55 @@ form("AppScoreForm", {"type": "AppScoreForm",
                      label("Ask", "RATE US", 48, rect(anchor=(0.5, 1), size=(860, 70), pos=(0, -170)))]
            + stars + [control("Cancel", "LATER", WHITE, -200), control("Submit", "SUBMIT", GOLD, 200)])],
      "the rating window")
+
+
+# ---- EvaluationForm: the result over the stopped race. From the top: the distance with the best
+# below it, the reward, the progress bar through the deceleration area; the next-level entrance and
+# the collect button sit low, in thumb reach. The scene stays visible through a light dim.
+PANEL = [0.05, 0.06, 0.12, 0.72]
+distance = node("Distance", rect(anchor=(0.5, 1), size=(960, 400), pos=(0, -310), pivot=(0.5, 1)),
+                image(PANEL, "Panel", sliced=True),
+                {"type": "DistanceShow", "fields": {"distanceShowText": "Distance/Value", "recordShow": "Distance/Best/Value"}},
+                children=[label("Title", "DISTANCE", 56, rect(anchor=(0.5, 1), size=(900, 80), pos=(0, -60))),
+                          label("Value", "0m", 180, rect(anchor=(0.5, 0.5), size=(900, 200), pos=(0, 0)), GOLD),
+                          node("Best", rect(anchor=(0.5, 0), size=(600, 80), pos=(0, 60)), children=[
+                              label("Label", "BEST", 48, rect(anchor=(0.5, 0.5), size=(200, 70), pos=(-110, 0))),
+                              label("Value", "0m", 48, rect(anchor=(0.5, 0.5), size=(260, 70), pos=(110, 0)))])])
+reward = node("Reward", rect(anchor=(0.5, 1), size=(700, 160), pos=(0, -750), pivot=(0.5, 1)),
+              image(PANEL, "Bar", sliced=True),
+              {"type": "RewardCoinShow", "fields": {"rewardShow": "Reward/Value"}},
+              children=[node("CoinIcon", rect(anchor=(0, 0.5), size=(120, 120), pos=(110, 0)), image(GOLD, "Coin")),
+                        label("Value", "0", 120, rect(anchor=(0.5, 0.5), size=(440, 150), pos=(60, 0)), GOLD)])
+# The icon travels between the two markers at the bar's ends; the bar fills from the left.
+progress = node("Progress", rect(anchor=(0.5, 1), size=(900, 200), pos=(0, -950), pivot=(0.5, 1)),
+                {"type": "EvaluationProgress", "fields": {"progressBar": "Progress/Bar/Fill", "carIcon": "Progress/CarIcon",
+                                                           "leftMost": "Progress/Bar/Start", "rightMost": "Progress/Bar/End"}},
+                children=[node("Bar", rect(anchor=(0.5, 0), size=(860, 60), pos=(0, 20), pivot=(0.5, 0)),
+                               image(PANEL, "Bar", sliced=True),
+                               children=[node("Fill", rect(stretch=((0.01, 0.15), (0.99, 0.85))),
+                                              image(PERFECT, "Bar", fill=(0, 0, 0.0))),
+                                         node("Start", rect(anchor=(0, 0.5), size=(0, 0), pos=(20, 0))),
+                                         node("End", rect(anchor=(1, 0.5), size=(0, 0), pos=(-20, 0))),
+                                         label("Finish", "END", 36, rect(anchor=(1, 1), size=(120, 50), pos=(-40, 40)))]),
+                          node("CarIcon", rect(anchor=(0.5, 0), size=(130, 90), pos=(0, 90)), image(WHITE, "CarIcon"))])
+next_level = node("NextLevel", rect(anchor=(0.5, 0), size=(900, 330), pos=(0, 430), pivot=(0.5, 0)),
+                  image(PANEL, "Panel", sliced=True, raycast=True),
+                  {"type": "Button", "fields": {"targetGraphic": "NextLevel"}}, {"type": "ClickAudioPlayer"},
+                  {"type": "NextLevel", "fields": {"nextLevelButton": "NextLevel", "levelPreview": "NextLevel/Preview"}},
+                  children=[node("Preview", rect(anchor=(0, 0.5), size=(360, 260), pos=(220, 0)),
+                                 image([0.35, 0.7, 0.95, 1], "Panel", sliced=True)),
+                            label("Label", "NEXT LEVEL", 72, rect(anchor=(1, 0.5), size=(480, 100), pos=(-260, 30))),
+                            label("Arrow", ">>", 72, rect(anchor=(1, 0.5), size=(480, 90), pos=(-260, -60)), PERFECT)])
+collect = node("Collect", rect(anchor=(0.5, 0), size=(820, 190), pos=(0, 180), pivot=(0.5, 0)),
+               image(GOLD, "Button", sliced=True, raycast=True),
+               {"type": "Button", "fields": {"targetGraphic": "Collect"}}, {"type": "ClickAudioPlayer"},
+               children=[label("Label", "COLLECT", 72, rect(anchor=(0.5, 0.5), size=(400, 100), pos=(-170, 0))),
+                         node("CoinIcon", rect(anchor=(0.5, 0.5), size=(100, 100), pos=(110, 0)), image(WHITE, "Coin")),
+                         label("Amount", "0", 72, rect(anchor=(0.5, 0.5), size=(220, 100), pos=(270, 0)))])
+form("EvaluationForm", {"type": "EvaluationForm",
+                        "fields": {"progressShow": "Progress", "dishtanceShow": "Distance", "rewardCoinShow": "Reward",
+                                   "nextLevelEntrance": "NextLevel", "rewardButton": "Collect",
+                                   "rewardButtonText": "Collect/Amount", "nextLevelForm": "NextLevel",
+                                   "allStaticElements": ["Distance", "Reward", "Progress", "NextLevel"]}},
+     [node("Dim", rect(stretch=FULL), image([0, 0, 0, 0.35])), distance, reward, progress, next_level, collect],
+     "the race result")

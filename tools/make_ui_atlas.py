@@ -170,6 +170,21 @@ paint(384, 128, 128, 48, bar)
 add("Bar", 384, 128, 128, 48, [24, 24, 24, 24])
 
 
+# CarIcon: a car seen from the side, nose to the right (the result's progress marker): a low body, a
+# cabin set back, two darker wheels.
+def car_icon(px, py):
+    body = rounded_box(px, py, 64, 34, 60, 14, 10)
+    cabin = rounded_box(px, py, 54, 52, 28, 12, 10)
+    wheels = min(math.hypot(px - 30, py - 18) - 14, math.hypot(px - 98, py - 18) - 14)
+    hubs = min(math.hypot(px - 30, py - 18), math.hypot(px - 98, py - 18)) - 5
+    g = 1.0 - 0.7 * coverage(wheels) + 0.5 * coverage(hubs)
+    return min(1.0, g), coverage(min(body, cabin, wheels))
+
+
+paint(0, 256, 128, 80, car_icon)
+add("CarIcon", 0, 256, 128, 80)
+
+
 def write_png(path):
     raw = bytearray()
     for y in range(SIZE - 1, -1, -1):  # PNG rows go top to bottom

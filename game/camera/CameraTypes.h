@@ -2,7 +2,8 @@
 
 namespace Game::GameCamera {
 
-// Makes "GameMainCamera" and "UICamera" known to scene and template files.
+// Makes "GameMainCamera", "UICamera", the level camera rig's logic "LevelCameraEntity" and the
+// scene element "PanoramaCameraController" known to scene and template files.
 void RegisterAssetTypes();
 
 } // namespace Game::GameCamera

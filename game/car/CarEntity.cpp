@@ -17,6 +17,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vcam/SmoothPath.h"
 
 namespace Game::Car {
 
@@ -31,6 +32,17 @@ constexpr const char* kViewFields[CarEntity::kWheelCount] = {
     "rearRightWheelViewTransform"};
 constexpr const char* kPartFields[CarEntity::kWheelCount] = {
     "leftFrontNonRotatePart", "rightFrontNonRotatePart", "leftRearNonRotatePart", "rightRearNonRotatePart"};
+constexpr const char* kCameraPathFields[6] = {"followCameraPath",    "boostCameraPath",
+                                              "slowDownCameraPath",  "airSlowDownCameraPath",
+                                              "slopeDownCameraPath", "evaluationCameraPath"};
+constexpr std::size_t kEvaluationPath = 5;
+
+// Back under the car at its origin, wherever the evaluation shot left it.
+void ReattachToCar(engine::Transform* part, engine::Transform* car) {
+    if (!part || !car) return;
+    part->SetParent(car, true);
+    part->SetLocalPosition(math::Vector3::zero);
+}
 } // namespace
 
 physics::Rigidbody* CarEntity::Rigidbody() const { return rigidbody.get(); }
@@ -81,6 +93,21 @@ void CarEntity::SetWheel(int index, Wheels::WheelController* controller, engine:
     nonRotateParts[i] = nonRotatePart;
 }
 
+vcam::SmoothPath* CarEntity::FollowCameraPath() const { return cameraPaths[0].get(); }
+vcam::SmoothPath* CarEntity::BoostCameraPath() const { return cameraPaths[1].get(); }
+vcam::SmoothPath* CarEntity::SlowDownCameraPath() const { return cameraPaths[2].get(); }
+vcam::SmoothPath* CarEntity::AirSlowDownCameraPath() const { return cameraPaths[3].get(); }
+vcam::SmoothPath* CarEntity::SlopeDownCameraPath() const { return cameraPaths[4].get(); }
+vcam::SmoothPath* CarEntity::EvaluationCameraPath() const { return cameraPaths[kEvaluationPath].get(); }
+engine::Transform* CarEntity::LookAtPoint() const { return lookAtPoint.get(); }
+
+void CarEntity::SetCameraPaths(vcam::SmoothPath* follow, vcam::SmoothPath* boost, vcam::SmoothPath* slowDown,
+                               vcam::SmoothPath* airSlowDown, vcam::SmoothPath* slopeDown,
+                               vcam::SmoothPath* evaluation, engine::Transform* lookAt) {
+    cameraPaths = {follow, boost, slowDown, airSlowDown, slopeDown, evaluation};
+    lookAtPoint = lookAt;
+}
+
 const Setting::CarSetting& CarEntity::CarSetting() const {
     static const Setting::CarSetting fresh;
     return carSetting ? *carSetting : fresh;
@@ -104,6 +131,9 @@ void CarEntity::OnShow(const fw::UserData& userData) {
     exhaustSmokeView.clear();
     for (const auto& smoke : carFX.exhaustSmoke)
         if (engine::ParticleSystem* system = smoke.get()) exhaustSmokeView.push_back(system);
+    engine::Transform* self = CachedTransform();
+    if (vcam::SmoothPath* path = cameraPaths[kEvaluationPath].get()) ReattachToCar(path->transform(), self);
+    ReattachToCar(lookAtPoint.get(), self);
     if (auto* events = Framework::EventComponent(); events && !subscribed) {
         events->Subscribe(GameEvent::OnPlayerUpgrade::UniqueId(),
                           fw::GameEventHandler::Bind<&CarEntity::OnPlayerUpgrade>(this));
@@ -117,6 +147,12 @@ void CarEntity::OnHide(bool isShutdown, const fw::UserData& userData) {
         events->Unsubscribe(GameEvent::OnPlayerUpgrade::UniqueId(),
                             fw::GameEventHandler::Bind<&CarEntity::OnPlayerUpgrade>(this));
     subscribed = false;
+}
+
+void CarEntity::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    GameEntityLogic::OnUpdate(elapseSeconds, realElapseSeconds);
+    for (const auto& path : cameraPaths)
+        if (vcam::SmoothPath* p = path.get()) p->transform()->SetRotation(math::Quaternion::identity);
 }
 
 void CarEntity::OnPlayerUpgrade(const void*, fw::GameEventArgs&) {
@@ -157,8 +193,12 @@ void CarEntity::Visit(engine::FieldVisitor& v) {
     v.Field("droppablePartsObjects", droppablePartsObjects);
     v.Field("deformablePartsMeshFilters", deformablePartsMeshFilters);
     v.Field("deformablePartsMeshRenderers", deformablePartsMeshRenderers);
+    v.Field("distanceShowPosition", distanceShowPosition);
     v.Field("carSetting", carSetting);
     v.Field("carFX", carFX);
+    for (std::size_t i = 0; i < cameraPaths.size(); ++i)
+        v.Field(kCameraPathFields[i], cameraPaths[i]);
+    v.Field("LookAtPoint", lookAtPoint);
 }
 
 } // namespace Game::Car

@@ -31,6 +31,9 @@ class CarSetting;
 namespace Game::Car::Wheels {
 class WheelController;
 }
+namespace vcam {
+class SmoothPath;
+}
 
 namespace Game::Car {
 
@@ -39,7 +42,8 @@ namespace Game::Car {
 // shown it fires OnCarCollisionEnterEventArgs on every collision of its body and
 // OnCarTriggerEnterEventArgs on entering a trigger, and hops on OnPlayerUpgrade.
 //
-// Still to join it with the car template: the camera paths.
+// It carries the rails the level camera's dolly shots ride (Game::GameCamera): their world rotation
+// is reset every frame, so they move with the car but never turn with it.
 class CarEntity : public Entity::GameEntityLogic, public physics::CollisionListener, public ICarWaterBody {
 public:
     // Wheel order everywhere: front-left, front-right, rear-left, rear-right.
@@ -100,6 +104,20 @@ public:
     engine::Transform* LeftRearNonRotatePart() const override { return NonRotatePart(2); }
     engine::Transform* RightRearNonRotatePart() const override { return NonRotatePart(3); }
 
+    // The camera rails and the evaluation shot's look-at anchor (read by the level camera). On every
+    // show the evaluation path and the anchor come back under the car, at its origin, since the
+    // evaluation shot leaves them behind on the camera rig.
+    vcam::SmoothPath* FollowCameraPath() const;
+    vcam::SmoothPath* BoostCameraPath() const;
+    vcam::SmoothPath* SlowDownCameraPath() const;
+    vcam::SmoothPath* AirSlowDownCameraPath() const;
+    vcam::SmoothPath* SlopeDownCameraPath() const;
+    vcam::SmoothPath* EvaluationCameraPath() const;
+    engine::Transform* LookAtPoint() const;
+    void SetCameraPaths(vcam::SmoothPath* follow, vcam::SmoothPath* boost, vcam::SmoothPath* slowDown,
+                        vcam::SmoothPath* airSlowDown, vcam::SmoothPath* slopeDown,
+                        vcam::SmoothPath* evaluation, engine::Transform* lookAtPoint);
+
     // For code that assembles a car without a template (tests, tools); before the entity is created.
     void SetRigidbody(physics::Rigidbody* body);
     void SetFrontForcePoint(engine::Transform* point);
@@ -112,6 +130,10 @@ public:
     }
     void SetCenterOfMassOffset(const math::Vector3& offset) { centerOfMassOffset = offset; }
     void SetCarFX(FxProperty fx) { carFX = std::move(fx); }
+    // Where the distance sign stands when the car has come to rest (its local position is the
+    // offset from the car); null on a template without one.
+    engine::Transform* DistanceShowPosition() const { return distanceShowPosition.get(); }
+    void SetDistanceShowPosition(engine::Transform* anchor) { distanceShowPosition = anchor; }
     void SetWheel(int index, Wheels::WheelController* controller, engine::Transform* view,
                   engine::Transform* nonRotatePart = nullptr);
     // The part lists as a template sets them: `parts` are both the parts put back on a restart and
@@ -126,12 +148,15 @@ public:
     // "...WheelController", "...WheelViewTransform" and
     // "...NonRotatePart" (front left, front right, rear left, rear right), "partsRootTransform",
     // "partsObjects", "mainCarPartObjects", "droppablePartsObjects", "deformablePartsMeshFilters",
-    // "deformablePartsMeshRenderers", "carSetting", "carFX".
+    // "deformablePartsMeshRenderers", "distanceShowPosition", "carSetting", "carFX", the six
+    // "...CameraPath" and "LookAtPoint".
     void Visit(engine::FieldVisitor& visitor) override;
 
     void OnInit(const fw::UserData& userData) override;
     void OnShow(const fw::UserData& userData) override;
     void OnHide(bool isShutdown, const fw::UserData& userData) override;
+    // The components, then the camera rails' world rotation back to identity.
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
     void OnCollisionEnter(const physics::Collision& collision) override;
     void OnTriggerEnter(physics::Collider* other) override;
@@ -147,6 +172,7 @@ private:
     engine::Ref<engine::Transform> frontBuoyancyForcePoint;
     engine::Ref<engine::Transform> rearBuoyancyForcePoint;
     engine::Ref<engine::Transform> no2ForceDirection;
+    engine::Ref<engine::Transform> distanceShowPosition;
     std::array<engine::Ref<Wheels::WheelController>, kWheelCount> wheelControllers;
     std::array<engine::Ref<engine::Transform>, kWheelCount> wheelViewTransforms;
     std::array<engine::Ref<engine::Transform>, kWheelCount> nonRotateParts;
@@ -161,6 +187,9 @@ private:
     std::shared_ptr<const Setting::CarSetting> carSetting;
     FxProperty carFX;
     std::vector<engine::ParticleSystem*> exhaustSmokeView;
+    // Follow, boost, slow-down (water), air slow-down, slope-down, evaluation.
+    std::array<engine::Ref<vcam::SmoothPath>, 6> cameraPaths;
+    engine::Ref<engine::Transform> lookAtPoint;
     bool subscribed = false;
 };
 

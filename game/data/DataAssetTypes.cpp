@@ -6,6 +6,7 @@
 #include "game/data/table/UpgradeTables.h"
 #include "platform/asset/AssetChecks.h"
 #include "platform/asset/AssetDatabase.h"
+#include "platform/asset/AssetFile.h"
 #include "platform/asset/AssetPath.h"
 #include "platform/asset/TypeRegistry.h"
 
@@ -35,10 +36,22 @@ std::vector<std::string> CheckTable(const asset::BinaryAsset& table, std::string
     return {};
 }
 
+std::string LevelScenePath(int level) { return "Assets/Game/Scene/Lv" + std::to_string(level) + ".scene"; }
+
+// levelsCount is the last level's number: levels 0 to levelsCount must exist, and the one after
+// it must not (a level nobody can reach is a level the count forgot).
 std::vector<std::string> CheckGameSetting(const GameSetting& setting, std::string_view) {
     if (setting.levelsCount < 0)
         return {"levelsCount: " + std::to_string(setting.levelsCount) + " is negative"};
-    return {};
+    std::vector<std::string> faults;
+    for (int level = 0; level <= setting.levelsCount; ++level)
+        if (!asset::AssetFile::Exists(LevelScenePath(level)))
+            faults.push_back("levelsCount: " + std::to_string(setting.levelsCount) + " but " +
+                             LevelScenePath(level) + " is missing");
+    if (asset::AssetFile::Exists(LevelScenePath(setting.levelsCount + 1)))
+        faults.push_back("levelsCount: " + std::to_string(setting.levelsCount) + " leaves " +
+                         LevelScenePath(setting.levelsCount + 1) + " out of the game");
+    return faults;
 }
 
 std::vector<std::string> CheckQualitySetting(const Quality::QualitySetting& setting, std::string_view) {

@@ -19,8 +19,10 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
 #include "platform/math/Color.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -50,7 +52,11 @@ ui::RectTransform* Stretch(engine::GameObject* object, math::Vector2 min, math::
 constexpr const char* kFailureTitle = "启动失败 / Start-up failed";
 
 // The panel of this run, null once its scene is gone.
+engine::Ref<engine::GameObject> shownPanel;
 engine::Ref<ui::Text> shownReason;
+engine::Ref<ui::Button> retryButton;
+// What the Retry button runs; replaced by every Show.
+std::function<void()> retryAction;
 
 } // namespace
 
@@ -76,6 +82,9 @@ engine::Scene* LaunchScene::Create() {
 
     engine::GameObject::Create("SystemEntry", scene)->AddComponent<SystemEntry>();
 
+    // The player's touches reach the forms (the control form's touch area above all) through it.
+    engine::GameObject::Create("EventSystem", scene)->AddComponent<ui::EventSystem>();
+
     auto* cameraObject = engine::GameObject::Create("UICamera", scene);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
@@ -84,7 +93,7 @@ engine::Scene* LaunchScene::Create() {
     return scene;
 }
 
-void LaunchFailurePanel::Show(const std::string& message) {
+void LaunchFailurePanel::Show(const std::string& message, std::function<void()> retry) {
     if (!shownReason) {
         auto* panel = engine::GameObject::Create(ObjectName);
         panel->AddComponent<ui::RectTransform>();
@@ -113,10 +122,46 @@ void LaunchFailurePanel::Show(const std::string& message) {
         reasonText->SetAlignment(ui::TextAnchor::UpperCenter);
         reasonText->SetHorizontalOverflow(ui::HorizontalWrapMode::Wrap);
         shownReason = reasonText;
+
+        auto* button = engine::GameObject::Create("Retry", panel->transform());
+        Stretch(button, {0.3f, 0.12f}, {0.7f, 0.2f});
+        auto* face = button->AddComponent<ui::Image>();
+        face->SetColor(math::Color(0.25f, 0.55f, 0.95f, 1.0f));
+        auto* retryButtonComponent = button->AddComponent<ui::Button>();
+        retryButtonComponent->SetTargetGraphic(face);
+        retryButtonComponent->onClick.AddListener([] {
+            // Copied first: the action may show the panel again, which replaces it.
+            if (std::function<void()> action = retryAction) action();
+        });
+        auto* label = engine::GameObject::Create("Label", button->transform());
+        Stretch(label, {0, 0}, {1, 1});
+        auto* labelText = label->AddComponent<ui::Text>();
+        labelText->SetFontSize(48);
+        labelText->SetColor(math::Color::white);
+        labelText->SetAlignment(ui::TextAnchor::MiddleCenter);
+        labelText->SetText(RetryLabel);
+        retryButton = retryButtonComponent;
+        shownPanel = panel;
     }
+    shownPanel->SetActive(true);
     shownReason->SetText(message);
+    retryAction = std::move(retry);
+    retryButton->gameObject()->SetActive(static_cast<bool>(retryAction));
 }
 
-std::string LaunchFailurePanel::ShownText() { return shownReason ? shownReason->text() : std::string(); }
+void LaunchFailurePanel::Hide() {
+    retryAction = nullptr;
+    if (engine::GameObject* panel = shownPanel.get()) panel->SetActive(false);
+}
+
+std::string LaunchFailurePanel::ShownText() {
+    return shownReason && shownPanel && shownPanel->activeSelf() ? shownReason->text() : std::string();
+}
+
+ui::Button* LaunchFailurePanel::RetryButton() {
+    return retryButton && shownPanel && shownPanel->activeSelf() && retryButton->gameObject()->activeSelf()
+               ? retryButton.get()
+               : nullptr;
+}
 
 } // namespace Game

@@ -55,6 +55,8 @@ void GameCarPlayerContext::ReportNo2(std::string_view result, float fillFraction
         report->ReportNO2Operation(std::string(result), fillFraction);
 }
 
-engine::Transform* GameCarPlayerContext::LevelCameraTransform() const { return nullptr; }
+engine::Transform* GameCarPlayerContext::LevelCameraTransform() const {
+    return levelCameraSource ? levelCameraSource() : nullptr;
+}
 
 } // namespace Game::Report

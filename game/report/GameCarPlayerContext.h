@@ -2,6 +2,8 @@
 
 #include "game/car/CarPlayerContext.h"
 
+#include <functional>
+
 namespace Game::Report {
 
 // The car's view of the game: the player's record (GameDataSystem), the Power and Boost tables,
@@ -10,8 +12,9 @@ namespace Game::Report {
 //
 // Without the player's record the car gets no upgrades and level 1; without the reporting system
 // nothing is reported. A missing table row for the player's level throws (the table names it), so
-// the component attach that asked fails. Every car counts as the player's (one car per level) and
-// there is no level camera to face until the camera system supplies one.
+// the component attach that asked fails. Every car counts as the player's (one car per level). The
+// level camera comes from the layer that owns it (SetLevelCameraSource); without a source there is
+// none to face.
 class GameCarPlayerContext final : public Car::ICarPlayerContext {
 public:
     bool IsPlayerCar(const Car::CarEntity& car) const override;
@@ -24,6 +27,15 @@ public:
     void ReportShift(int level, Car::ShiftType shiftType) override;
     void ReportNo2(std::string_view result, float fillFraction) override;
     engine::Transform* LevelCameraTransform() const override;
+
+    // Where LevelCameraTransform() looks (the race flow hands in the level camera rig's); empty
+    // answers null.
+    void SetLevelCameraSource(std::function<engine::Transform*()> source) {
+        levelCameraSource = std::move(source);
+    }
+
+private:
+    std::function<engine::Transform*()> levelCameraSource;
 };
 
 } // namespace Game::Report

@@ -2,11 +2,9 @@
 
 #include "game/car/setting/CarWaterAreaSetting.h"
 #include "game/core/UniqueIdGenerator.h"
-#include "game/data/GameDataSystem.h"
-#include "game/data/table/PowerUpgradeTable.h"
 #include "game/track/CarWaterDetector.h"
+#include "game/track/No2SpeedCap.h"
 #include "game/track/WaterArea.h"
-#include "game/variant/GameVariantSystem.h"
 #include "platform/engine/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
@@ -24,13 +22,7 @@ int CarForceInWater::UniqueId() { return UniqueIdGenerator::Of<CarForceInWater>(
 
 void CarForceInWater::OnComponentAttach() {
     CarWaterComponentBase::OnComponentAttach();
-    maxSpeedMultiplier = 1.0f;
-    if (GameVariant::GameVariantSystem::CurrentLogic() == GameVariant::GameVariantLogic::A) {
-        if (const auto* data = GameSystem::GameDataSystem::Get()) {
-            maxSpeedMultiplier =
-                Table::PowerUpgradeTable::GetValueOrThrErr(data->PowerLevel()).NO2MaxSpeedMultiplier();
-        }
-    }
+    maxSpeedMultiplier = No2MaxSpeedMultiplier();
 }
 
 void CarForceInWater::AddBuoyancy(physics::Rigidbody& body, const engine::Transform* point,

@@ -6,6 +6,7 @@
 #include "game/core/UniqueIdGenerator.h"
 #include "game/entity/OnPlayerEnterJumpingArea.h"
 #include "game/track/CarForceInWater.h"
+#include "game/track/CarWaterJumpAngleLimit.h"
 #include "game/track/WaterArea.h"
 #include "game/util/CommonUtility.h"
 #include "game/util/GameLayerMask.h"
@@ -44,7 +45,14 @@ void CarWaterDetector::OnComponentDetach() {
     inWater = false;
 }
 
-void CarWaterDetector::OnPlayerEnterJumpingArea(const void*, fw::GameEventArgs&) {}
+// A jump towards the water holds the car's pitch within the platform's limits for the platform's
+// time; a later jump's limits replace an earlier one's. In the water a jump means nothing.
+void CarWaterDetector::OnPlayerEnterJumpingArea(const void*, fw::GameEventArgs& e) {
+    const auto* jump = GameEvent::OnPlayerEnterJumpingArea::From(e);
+    if (!jump || inWater || !Available()) return;
+    RemoveEntityComponent(CarWaterJumpAngleLimit::UniqueId());
+    AddEntityComponent(new CarWaterJumpAngleLimit(jump->minAngle, jump->maxAngle, jump->constTime));
+}
 
 void CarWaterDetector::OnEntityFixedUpdate(float, float) {
     const Level::WaterArea* area = Level::WaterArea::Current();

@@ -14,7 +14,8 @@ namespace Game::Car {
 
 // Finds the level's water under the car's body volume every physics step. On entering it hands the
 // car from its air control to CarForceInWater and plays the area's splash at the car; on leaving it
-// hands the car back to the air control.
+// hands the car back to the air control. A jump platform's announcement out of the water holds the
+// car's pitch within the platform's limits for the platform's time (CarWaterJumpAngleLimit).
 class CarWaterDetector final : public CarWaterComponentBase {
 public:
     static int UniqueId();
@@ -34,7 +35,8 @@ public:
     void OnEntityFixedUpdate(float elapseSeconds, float realElapseSeconds) override;
 
 private:
-    // Jump platforms announce their angle limits; in water they mean nothing.
+    // Jump platforms announce their angle limits: out of the water the car takes a
+    // CarWaterJumpAngleLimit with them (replacing one it has); in the water nothing happens.
     void OnPlayerEnterJumpingArea(const void* sender, fw::GameEventArgs& e);
     void EnterWater();
     void LeaveWater();

@@ -5,6 +5,7 @@
 #include "game/ui/forms/BlackForm.h"
 #include "game/ui/forms/CoinForm.h"
 #include "game/ui/forms/CommonForm.h"
+#include "game/ui/forms/EvaluationForm.h"
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/HudForms.h"
 #include "game/ui/forms/LoadingForm.h"
@@ -40,6 +41,11 @@ void RegisterUITypes() {
     asset::TypeRegistry::RegisterComponent<HoldForm>("HoldForm");
     asset::TypeRegistry::RegisterComponent<GuideForm>("GuideForm");
     asset::TypeRegistry::RegisterComponent<LoadingForm>("LoadingForm");
+    asset::TypeRegistry::RegisterComponent<EvaluationForm>("EvaluationForm");
+    asset::TypeRegistry::RegisterComponent<DistanceShow>("DistanceShow");
+    asset::TypeRegistry::RegisterComponent<RewardCoinShow>("RewardCoinShow");
+    asset::TypeRegistry::RegisterComponent<EvaluationProgress>("EvaluationProgress");
+    asset::TypeRegistry::RegisterComponent<NextLevel>("NextLevel");
     asset::TypeRegistry::RegisterComponent<AppScoreForm>("AppScoreForm");
     asset::TypeRegistry::RegisterComponent<Utility::PropagateEventTrigger>("PropagateEventTrigger");
     asset::TypeRegistry::RegisterComponent<ClickAudioPlayer>("ClickAudioPlayer");

@@ -369,8 +369,10 @@ def gltf_mesh_arrays(mesh):
     return pos, nrm, col
 
 
-def write_gltf(path, nodes, meshes, roots):
-    """nodes: [{name, translation?, mesh?, children?}], meshes: [(name, Mesh)]."""
+def write_gltf(path, nodes, meshes, roots, generator="GearRush tools/car/make_car01.py", scene="Car01",
+               material="Car01Paint", roughness=0.45):
+    """nodes: [{name, translation?, mesh?, children?}], meshes: [(name, Mesh)]; one white material (the
+    colour is per vertex) named `material`."""
     blob = bytearray()
     accessors, views, gmeshes = [], [], []
     for name, mesh in meshes:
@@ -392,13 +394,13 @@ def write_gltf(path, nodes, meshes, roots):
             attrs[key] = len(accessors) - 1
         gmeshes.append({"name": name, "primitives": [{"attributes": attrs, "material": 0, "mode": 4}]})
     doc = {
-        "asset": {"version": "2.0", "generator": "GearRush tools/car/make_car01.py"},
+        "asset": {"version": "2.0", "generator": generator},
         "scene": 0,
-        "scenes": [{"name": "Car01", "nodes": roots}],
+        "scenes": [{"name": scene, "nodes": roots}],
         "nodes": nodes,
         "meshes": gmeshes,
-        "materials": [{"name": "Car01Paint", "pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1],
-                                                                      "metallicFactor": 0.0, "roughnessFactor": 0.45}}],
+        "materials": [{"name": material, "pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1],
+                                                                   "metallicFactor": 0.0, "roughnessFactor": roughness}}],
         "accessors": accessors,
         "bufferViews": views,
         "buffers": [{"byteLength": len(blob),
@@ -451,6 +453,14 @@ def main():
 WHEELS = [("WheelFL", (-WHEEL_X, WHEEL_Z)), ("WheelFR", (WHEEL_X, WHEEL_Z)),
           ("WheelRL", (-WHEEL_X, -WHEEL_Z)), ("WheelRR", (WHEEL_X, -WHEEL_Z))]
 CAR_LAYER = 6
+CAMERA_PATHS = [
+    ("FollowCameraPath", [(0, 2.8, -9.5), (0, 3.4, -12.0), (0, 4.2, -15.0)]),
+    ("BoostCameraPath", [(1.8, 1.6, -7.5), (2.4, 2.0, -10.5)]),
+    ("SlowDownCameraPath", [(8.5, 2.2, 5.0), (6.5, 3.6, -6.0), (0, 4.2, -14.0)]),
+    ("AirSlowDownCameraPath", [(11.0, 1.5, 1.0), (7.0, 4.0, -8.0), (0, 4.6, -15.0)]),
+    ("SlopeDownCameraPath", [(7.5, 4.2, 6.0), (3.5, 4.8, -7.0), (0, 5.2, -14.0)]),
+    ("EvaluationCameraPath", [(-11.5, 4.4, 14.5), (-8.6, 3.0, 10.6)]),
+]
 ROAD_MASK = 1 << 7  # the road's layer
 
 
@@ -488,11 +498,21 @@ def write_prefab(path, placed):
                          "components": mesh_components("Wheel")})
     points = [("FrontForcePoint", (0, 0.0, 1.3)), ("RearForcePoint", (0, 0.0, -1.3)),
               ("NO2ForceDirection", (0, 0.0, -2.1)), ("BodyVolume", (0, 0.1, 0)),
-              ("FrontBuoyancyForcePoint", (0, 0.0, 1.4)), ("RearBuoyancyForcePoint", (0, 0.0, -1.4))]
+              ("FrontBuoyancyForcePoint", (0, 0.0, 1.4)), ("RearBuoyancyForcePoint", (0, 0.0, -1.4)),
+              # The distance sign's anchor: 2 m up, 3 m ahead of the car where it stopped.
+              ("DistanceShowPosition", (0, 2.0, 3.0))]
     for n, p in points:
         children.append({"name": n, "layer": CAR_LAYER, "position": r3(p)})
     effect_children, car_fx = effect_objects()
     children.extend(effect_children)
+    # The level camera's rails, m from the car's origin along the world axes (the car resets their
+    # rotation every frame, so +Z is always down the track). The follow and boost shots slide from
+    # the first waypoint to the last as the car gains speed; the slow-down shots fly from the last
+    # back to the first; the evaluation shot stands on its rail's second waypoint.
+    for n, waypoints in CAMERA_PATHS:
+        children.append({"name": n, "layer": CAR_LAYER, "components": [{"type": "SmoothPath", "fields": {
+            "waypoints": [{"position": list(w)} for w in waypoints]}}]})
+    children.append({"name": "LookAtPoint", "layer": CAR_LAYER, "position": [0, 0.5, 0]})
     keys = ["frontLeft", "frontRight", "rearLeft", "rearRight"]
     for key, (wname, _) in zip(keys, WHEELS):
         fields[key + "WheelController"] = wname
@@ -508,10 +528,14 @@ def write_prefab(path, placed):
         "frontBuoyancyForcePoint": "FrontBuoyancyForcePoint",
         "rearBuoyancyForcePoint": "RearBuoyancyForcePoint",
         "no2ForceDirection": "NO2ForceDirection",
+        "distanceShowPosition": "DistanceShowPosition",
         "carSetting": CAR_SETTING,
         "carFX": car_fx,
     })
     fields.update(damage_part_lists(panels, detachable))
+    for n, _ in CAMERA_PATHS:
+        fields[n[0].lower() + n[1:]] = n
+    fields["LookAtPoint"] = "LookAtPoint"
     prefab = {"root": {
         "name": "Car01", "layer": CAR_LAYER,
         "components": [

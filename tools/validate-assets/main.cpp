@@ -5,6 +5,7 @@
 //     validate-assets [--root DIR]      DIR holds Game/ (default: the usual content root)
 
 #include "app/SceneRunner.h"
+#include "app/camerarig/CameraRigDemo.h"
 #include "app/showcase/ShowcaseScene.h"
 #include "game/AssetTypes.h"
 #include "platform/asset/AssetChecks.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     // The demo scenes' own behaviours (the widget gallery, the showcase) live beside the game binary.
     app::RegisterSceneTypes();
     app::RegisterShowcaseTypes();
+    app::RegisterCameraRigTypes();
 
     std::vector<std::string> files;
     try {

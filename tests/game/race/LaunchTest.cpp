@@ -142,7 +142,8 @@ TEST_F(LaunchTest, TheLaunchCreatesGroupsAndSystemsInOrderAndEndsWithGameStartSy
 
     // The level flow took over with the player's level (a new player: level 0).
     ASSERT_NE(GameSystem::LevelMainSystem::Get(), nullptr);
-    EXPECT_EQ(GameSystem::LevelMainSystem::Get()->RequestedLevelScene(), "Lv0");
+    EXPECT_EQ(GameSystem::LevelMainSystem::PlayerLevelSceneName(), "Lv0");
+    EXPECT_EQ(GameSystem::LevelMainSystem::Get()->Status(), GameSystem::LevelMainSystem::LoadStatus::Loading);
     EXPECT_EQ(GameSystem::GameDataSystem::Get()->GameLaunchTimes(), 1u);
 
     // Entity groups with their pool settings.

@@ -1,6 +1,7 @@
 #include "WaterTestSupport.h"
 
 #include "game/core/GameLogicException.h"
+#include "game/entity/OnPlayerEnterJumpingArea.h"
 #include "game/track/CarForceInWater.h"
 #include "game/track/CarWaterDetector.h"
 #include "game/track/CarWaterJumpAngleLimit.h"
@@ -237,6 +238,47 @@ TEST_F(WaterForceTest, TheJumpAngleLimiterEndsAfterItsTimeInFrameTime) {
     engine::PlayerLoop::RunFrames(24, 1.0f / 60.0f);
     EXPECT_TRUE(car->ContainComponent(CarWaterJumpAngleLimit::UniqueId()));
     engine::PlayerLoop::RunFrames(12, 1.0f / 60.0f);
+    EXPECT_FALSE(car->ContainComponent(CarWaterJumpAngleLimit::UniqueId()));
+}
+
+// A jump platform's announcement, delivered by the framework, gives the car out of the water a
+// limiter with the platform's limits; a second jump replaces it; in the water nothing is attached.
+TEST_F(WaterForceTest, AJumpAnnouncementOutOfTheWaterAttachesTheLimiterWithItsValues) {
+    auto* events = Game::Framework::EventComponent();
+    ASSERT_NE(events, nullptr);
+    Place({0.0f, 10.0f, 5.0f}, {0.0f, 0.0f, 30.0f});
+    AddDetector();
+    ComponentStep();
+    events->Fire(this, Game::GameEvent::OnPlayerEnterJumpingArea::Create(-12.0f, 25.0f, 1.5f));
+    engine::PlayerLoop::RunFrame(kDt);
+    const auto* limiter = car->GetComponent<CarWaterJumpAngleLimit>(CarWaterJumpAngleLimit::UniqueId());
+    ASSERT_NE(limiter, nullptr);
+    EXPECT_FLOAT_EQ(limiter->MinAngle(), -12.0f);
+    EXPECT_FLOAT_EQ(limiter->MaxAngle(), 25.0f);
+    EXPECT_FLOAT_EQ(limiter->ConstTime(), 1.5f);
+
+    // Two of the car's colliders entering the next platform together: one limiter, the new limits.
+    events->Fire(this, Game::GameEvent::OnPlayerEnterJumpingArea::Create(-5.0f, 10.0f, 0.5f));
+    events->Fire(this, Game::GameEvent::OnPlayerEnterJumpingArea::Create(-5.0f, 10.0f, 0.5f));
+    engine::PlayerLoop::RunFrame(kDt);
+    limiter = car->GetComponent<CarWaterJumpAngleLimit>(CarWaterJumpAngleLimit::UniqueId());
+    ASSERT_NE(limiter, nullptr);
+    EXPECT_FLOAT_EQ(limiter->MaxAngle(), 10.0f);
+    EXPECT_FLOAT_EQ(limiter->ConstTime(), 0.5f);
+
+    car->RemoveComponent(CarWaterJumpAngleLimit::UniqueId());
+    Place({0.0f, 0.0f, 50.0f}, {0.0f, 0.0f, 30.0f});
+    ComponentStep();
+    ASSERT_TRUE(car->GetComponent<CarWaterDetector>(CarWaterDetector::UniqueId())->InWater());
+    events->Fire(this, Game::GameEvent::OnPlayerEnterJumpingArea::Create(-12.0f, 25.0f, 1.5f));
+    engine::PlayerLoop::RunFrame(kDt);
+    EXPECT_FALSE(car->ContainComponent(CarWaterJumpAngleLimit::UniqueId()));
+
+    // A detector that has left the car hears no more jumps.
+    car->RemoveComponent(CarWaterDetector::UniqueId());
+    Place({0.0f, 10.0f, 5.0f}, {0.0f, 0.0f, 30.0f});
+    events->Fire(this, Game::GameEvent::OnPlayerEnterJumpingArea::Create(-12.0f, 25.0f, 1.5f));
+    engine::PlayerLoop::RunFrame(kDt);
     EXPECT_FALSE(car->ContainComponent(CarWaterJumpAngleLimit::UniqueId()));
 }
 

@@ -23,7 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiAssets.h"
-#include "tests/game/ui/UIFixture.h"
+#include "tests/game/ui/FormTemplateFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,25 +32,7 @@ using Game::UI::UIUtility;
 
 namespace {
 
-// The game's own form templates under assets/Game/UI/Form, opened as the game opens them.
-class FormTemplatesTest : public GameTest::UIFixture {
-protected:
-    void SetUp() override {
-        UIFixture::SetUp();
-        asset::AssetPath::SetRoot({});
-        asset::AssetDatabase::UnloadAll();
-        ui::RegisterUiTypes();
-        Game::UI::RegisterUITypes();
-        frameworkObject->AddComponent<fw::ResourceComponent>();
-        ui->SetTemplateLoader(&files);
-    }
-    void TearDown() override {
-        asset::AssetDatabase::UnloadAll();
-        UIFixture::TearDown();
-    }
-
-    fw::PrefabUIFormTemplateLoader files;
-};
+using FormTemplatesTest = GameTest::FormTemplateFixture;
 
 TEST_F(FormTemplatesTest, BlackFormOpensOnTopWithItsMaskHiddenAndItsBlockerOff) {
     auto open = UIUtility::OpenFormAsync<BlackForm>(BlackForm::UniqueId());
@@ -92,17 +74,11 @@ T* OpenTemplate(GameTest::UIFixture& fixture, void (GameTest::UIFixture::*runFra
     return open.IsCompletedSuccessfully() ? open.Result() : nullptr;
 }
 
-// These forms draw sprites of the widget atlas: its picture loads as the game loads it. Only the
-// picture loader is added (loaders stay registered for the whole test program, and other tests here
-// look for the absence of the renderer's material loader).
-class HudTemplatesTest : public FormTemplatesTest {
+class HudTemplatesTest : public GameTest::FormTemplateFixture {
 protected:
     void SetUp() override {
-        FormTemplatesTest::SetUp();
-        asset::AssetDatabase::RegisterLoader<engine::Texture2D>(".png", [](const asset::LoadContext& c) {
-            return render::LoadTextureFromMemory(reinterpret_cast<const unsigned char*>(c.bytes.data()),
-                                                 c.bytes.size(), std::string(c.path));
-        });
+        FormTemplateFixture::SetUp();
+        RegisterPictureLoader();
     }
 
 public:
