@@ -1,7 +1,7 @@
 #include "game/car/damage/CarCollisionDeformHandler.h"
 
 #include "game/car/damage/CarCollisionDropHandler.h"
-#include "game/car/damage/CollisionTags.h"
+#include "game/car/damage/DamageHit.h"
 #include "game/car/setting/CarSetting.h"
 #include "game/core/Framework.h"
 #include "game/core/Log.h"
@@ -141,9 +141,9 @@ void CarCollisionDeformHandler::OnCarCollisionEnter(const void* sender, fw::Game
 
 void CarCollisionDeformHandler::HandleCollision(const physics::Collision& collision) {
     CarEntity* car = specificOwner;
-    if (!car || IsIndeformable(collision)) return;
+    if (!car) return;
     const auto& damage = car->CarSetting().DamageProperty();
-    if (collision.relativeVelocity().magnitude() < damage.CollideMeshDeformMinCollideSpeed()) return;
+    if (!IsHardHit(collision, damage.CollideMeshDeformMinCollideSpeed())) return;
     const float now = engine::Time::time();
     if (now - lastDeformTime < kMinDeformInterval) return;
     lastDeformTime = now;

@@ -1,7 +1,7 @@
 #include "game/car/damage/CarCollisionDropHandler.h"
 
 #include "game/car/damage/CarPartsReset.h"
-#include "game/car/damage/CollisionTags.h"
+#include "game/car/damage/DamageHit.h"
 #include "game/car/setting/CarSetting.h"
 #include "game/core/Framework.h"
 #include "game/core/UniqueIdGenerator.h"
@@ -97,9 +97,9 @@ void CarCollisionDropHandler::OnCarCollisionEnter(const void* sender, fw::GameEv
 
 void CarCollisionDropHandler::HandleCollision(const physics::Collision& collision) {
     CarEntity* car = specificOwner;
-    if (!car || IsIndeformable(collision)) return;
+    if (!car) return;
     const auto& damage = car->CarSetting().DamageProperty();
-    if (collision.relativeVelocity().magnitude() < damage.DropPartMinCollideSpeed()) return;
+    if (!IsHardHit(collision, damage.DropPartMinCollideSpeed())) return;
     const int count =
         math::Random::Range(damage.DropPartMinCountByCollide(), damage.DropPartMaxCountByCollide());
     Utility::CommonUtility::ShuffleArray(shuffledDroppableObjects, 0);

@@ -1,4 +1,4 @@
-#include "game/car/damage/CollisionTags.h"
+#include "game/car/damage/DamageHit.h"
 
 #include "game/util/GameTag.h"
 #include "platform/engine/GameObject.h"
@@ -10,6 +10,10 @@ namespace Game::Car {
 bool IsIndeformable(const physics::Collision& collision) {
     const physics::Collider* other = collision.collider();
     return other && other->gameObject() && other->gameObject()->CompareTag(Utility::GameTag::Indeformable);
+}
+
+bool IsHardHit(const physics::Collision& collision, float minSpeed) {
+    return !IsIndeformable(collision) && !(collision.relativeVelocity().magnitude() < minSpeed);
 }
 
 } // namespace Game::Car
