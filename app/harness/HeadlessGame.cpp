@@ -202,7 +202,8 @@ void HeadlessGame::EditSave(const std::function<void(Game::GameSystem::GameDataS
 void HeadlessGame::Quit() {
     if (!running) return;
     running = false;
-    engine::Application::NotifyQuitting();
+    // The launch scene goes away as when the game is closed: every system is disabled on the way
+    // (the player data is written then), and requests still under way are given back.
     recorder.reset();
     engine::Runtime::Reset();
 }

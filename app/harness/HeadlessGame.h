@@ -21,7 +21,9 @@ namespace app {
 // Every clock of the engine advances by the fixed frame time per frame (real time included), so
 // the countdown's 3150 ms and every other wait pass in simulated time and a run is deterministic.
 //
-//     app::HeadlessGame game({.dataDir = folder});
+//     app::HeadlessGame::Settings settings;
+//     settings.dataDir = folder;
+//     app::HeadlessGame game(settings);
 //     game.Launch();
 //     game.RunUntil([] { return Game::Race::RaceStartHandleSystem::Get() != nullptr; });
 //     game.Tap();
@@ -53,8 +55,8 @@ public:
     // Builds the launch scene and runs frames until the start-up has ended (at most `maxFrames`).
     // True when it finished; false when it failed (ProcedureLaunch::FailureMessage says why).
     bool Launch(int maxFrames = 600);
-    // Closes the game: the quitting notice, then every scene and system torn down (the player data
-    // is written on the way). Nothing when it is not running.
+    // Closes the game: every scene torn down and every system disabled on the way (the player data
+    // is written then). Nothing when it is not running.
     void Quit();
     bool Running() const { return running; }
     // Changes the player's save before a run: launches, lets `edit` change the record (the variant

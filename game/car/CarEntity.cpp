@@ -195,10 +195,10 @@ void CarEntity::Visit(engine::FieldVisitor& v) {
     v.Field("deformablePartsMeshRenderers", deformablePartsMeshRenderers);
     v.Field("distanceShowPosition", distanceShowPosition);
     v.Field("carSetting", carSetting);
-    v.Field("carFX", carFX);
     for (std::size_t i = 0; i < cameraPaths.size(); ++i)
         v.Field(kCameraPathFields[i], cameraPaths[i]);
     v.Field("LookAtPoint", lookAtPoint);
+    v.Field("carFX", carFX);
 }
 
 } // namespace Game::Car

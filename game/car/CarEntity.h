@@ -148,8 +148,8 @@ public:
     // "...WheelController", "...WheelViewTransform" and
     // "...NonRotatePart" (front left, front right, rear left, rear right), "partsRootTransform",
     // "partsObjects", "mainCarPartObjects", "droppablePartsObjects", "deformablePartsMeshFilters",
-    // "deformablePartsMeshRenderers", "distanceShowPosition", "carSetting", "carFX", the six
-    // "...CameraPath" and "LookAtPoint".
+    // "deformablePartsMeshRenderers", "distanceShowPosition", "carSetting", the six "...CameraPath",
+    // "LookAtPoint" and "carFX".
     void Visit(engine::FieldVisitor& visitor) override;
 
     void OnInit(const fw::UserData& userData) override;
@@ -185,11 +185,11 @@ private:
     std::vector<engine::Ref<engine::MeshFilter>> deformablePartsMeshFilters;
     std::vector<engine::Ref<engine::MeshRenderer>> deformablePartsMeshRenderers;
     std::shared_ptr<const Setting::CarSetting> carSetting;
-    FxProperty carFX;
-    std::vector<engine::ParticleSystem*> exhaustSmokeView;
     // Follow, boost, slow-down (water), air slow-down, slope-down, evaluation.
     std::array<engine::Ref<vcam::SmoothPath>, 6> cameraPaths;
     engine::Ref<engine::Transform> lookAtPoint;
+    FxProperty carFX;
+    std::vector<engine::ParticleSystem*> exhaustSmokeView;
     bool subscribed = false;
 };
 

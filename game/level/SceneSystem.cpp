@@ -109,6 +109,7 @@ void SceneSystem::OnLoadFailure(const void*, fw::GameEventArgs& e) {
     auto& args = static_cast<fw::LoadSceneFailureEventArgs&>(e);
     LoadSceneCallbacks* callbacks = RecordOf<LoadSceneCallbacks>(args.userData);
     if (!callbacks) return;
+    lastLoadFailure = args.errorMessage;
     auto failure = std::move(callbacks->onLoadFailure);
     fw::ReferencePool::Release(callbacks);
     if (failure) failure();

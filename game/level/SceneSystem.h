@@ -54,6 +54,10 @@ public:
 
     void OnDisable() override;
 
+    // Why the last failed load failed, as the framework said (the file and what is wrong); read by
+    // the failure callable.
+    const std::string& LastLoadFailure() const { return lastLoadFailure; }
+
 protected:
     void OnCreated() override;
 
@@ -68,6 +72,7 @@ private:
     void OnUnloadFailure(const void* sender, fw::GameEventArgs& e);
     void Subscribe(bool on);
     bool subscribed = false;
+    std::string lastLoadFailure;
 };
 
 } // namespace Game::Level

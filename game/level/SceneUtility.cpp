@@ -10,8 +10,9 @@ namespace Game::Level {
 
 namespace {
 
-std::exception_ptr LoadFailed(const std::string& sceneName) {
-    return std::make_exception_ptr(std::runtime_error("loading the scene " + sceneName + " failed"));
+std::exception_ptr LoadFailed(const std::string& sceneName, const std::string& reason = {}) {
+    return std::make_exception_ptr(std::runtime_error("loading the scene " + sceneName + " failed" +
+                                                      (reason.empty() ? "" : ": " + reason)));
 }
 
 } // namespace
@@ -31,7 +32,10 @@ task::Task<> SceneUtility::LoadSceneAsync(std::string sceneName, std::function<v
     }
     scenes->LoadScene(
         sceneName, [source]() mutable { source.TrySetResult(); }, std::move(progress),
-        [source, sceneName]() mutable { source.TrySetException(LoadFailed(sceneName)); });
+        [source, sceneName]() mutable {
+            const SceneSystem* system = SceneSystem::Get();
+            source.TrySetException(LoadFailed(sceneName, system ? system->LastLoadFailure() : std::string()));
+        });
     return source.GetTask();
 }
 

@@ -49,10 +49,9 @@ ui::RectTransform* Stretch(engine::GameObject* object, math::Vector2 min, math::
     return rect;
 }
 
-constexpr const char* kFailureTitle = "启动失败 / Start-up failed";
-
 // The panel of this run, null once its scene is gone.
 engine::Ref<engine::GameObject> shownPanel;
+engine::Ref<ui::Text> shownTitle;
 engine::Ref<ui::Text> shownReason;
 engine::Ref<ui::Button> retryButton;
 // What the Retry button runs; replaced by every Show.
@@ -93,7 +92,8 @@ engine::Scene* LaunchScene::Create() {
     return scene;
 }
 
-void LaunchFailurePanel::Show(const std::string& message, std::function<void()> retry) {
+void LaunchFailurePanel::Show(const std::string& message, std::function<void()> retry,
+                              const std::string& title) {
     if (!shownReason) {
         auto* panel = engine::GameObject::Create(ObjectName);
         panel->AddComponent<ui::RectTransform>();
@@ -112,7 +112,7 @@ void LaunchFailurePanel::Show(const std::string& message, std::function<void()> 
         titleText->SetFontSize(64);
         titleText->SetColor(math::Color(1.0f, 0.45f, 0.35f, 1.0f));
         titleText->SetAlignment(ui::TextAnchor::MiddleCenter);
-        titleText->SetText(kFailureTitle);
+        shownTitle = titleText;
 
         auto* reason = engine::GameObject::Create("Reason", panel->transform());
         Stretch(reason, {0.06f, 0.25f}, {0.94f, 0.6f});
@@ -144,6 +144,7 @@ void LaunchFailurePanel::Show(const std::string& message, std::function<void()> 
         shownPanel = panel;
     }
     shownPanel->SetActive(true);
+    shownTitle->SetText(title);
     shownReason->SetText(message);
     retryAction = std::move(retry);
     retryButton->gameObject()->SetActive(static_cast<bool>(retryAction));

@@ -32,10 +32,13 @@ class LaunchFailurePanel {
 public:
     static constexpr const char* ObjectName = "LaunchFailurePanel";
     static constexpr const char* RetryLabel = "重试 / Retry";
+    static constexpr const char* StartUpFailedTitle = "启动失败 / Start-up failed";
+    static constexpr const char* LevelFailedTitle = "关卡加载失败 / Load failed";
     // Shows `message` under a title, in the active scene; a second call replaces the text. With a
     // `retry` action the panel shows the Retry button, which runs it (the caller hides the panel);
     // without one the button is hidden.
-    static void Show(const std::string& message, std::function<void()> retry = {});
+    static void Show(const std::string& message, std::function<void()> retry = {},
+                     const std::string& title = StartUpFailedTitle);
     // Takes the panel down (nothing when none is up).
     static void Hide();
     // The text shown, or empty when no panel is up.

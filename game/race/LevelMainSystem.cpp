@@ -172,9 +172,12 @@ void LevelMainSystem::Failed(const std::string& what, const std::string& reason)
     failureMessage = what + ": " + reason;
     Log::Error("关卡加载失败: " + failureMessage);
     UI::UIUtility::CloseForm(UI::LoadingForm::UniqueId());
-    LaunchFailurePanel::Show(failureMessage, [] {
-        if (auto* flow = LevelMainSystem::Get()) flow->RetryAfterFailure();
-    });
+    LaunchFailurePanel::Show(
+        failureMessage,
+        [] {
+            if (auto* flow = LevelMainSystem::Get()) flow->RetryAfterFailure();
+        },
+        LaunchFailurePanel::LevelFailedTitle);
 }
 
 void LevelMainSystem::RetryAfterFailure() {
@@ -184,6 +187,12 @@ void LevelMainSystem::RetryAfterFailure() {
 }
 
 task::Task<> LevelMainSystem::RetryAsync() {
+    status = LoadStatus::Loading;
+    auto retry = Guarded(ClearAndLoadAsync(), "level");
+    co_await retry;
+}
+
+task::Task<> LevelMainSystem::ClearAndLoadAsync() {
     // Clear whatever the failed load built, as far as it got, then load the player's level anew.
     RemoveSystemsWhenRaceComplete();
     SystemEntry::RemoveSystem(Race::RaceStartHandleSystem::UniqueId());
@@ -193,7 +202,8 @@ task::Task<> LevelMainSystem::RetryAsync() {
         auto unload = Level::SceneUtility::UnloadSceneAsync(currentLevelName);
         co_await unload;
     }
-    LoadAsync(true).Forget();
+    auto load = LoadLevelAsync(true);
+    co_await load;
 }
 
 task::Task<> LevelMainSystem::LoadLevelAsync(bool isFirstLoad) {

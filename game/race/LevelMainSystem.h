@@ -73,6 +73,7 @@ private:
     // The last steps of a load or restart: the ready components, and the loading time's report.
     void ReadyForTheRace(std::int64_t loadingMilliseconds);
     task::Task<> RetryAsync();
+    task::Task<> ClearAndLoadAsync();
     void Failed(const std::string& what, const std::string& reason);
     void InstallRaceHooks();
     void RemoveRaceHooks();

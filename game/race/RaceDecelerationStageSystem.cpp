@@ -43,6 +43,12 @@ void RaceDecelerationStageSystem::AddCoastingComponents(Car::CarEntity& car) {
     case Level::LevelType::Air:
         break;
     }
+    // The shift flashes end with the shifting; the rest check joins, then whatever reacts to
+    // collisions on the way.
+    car.RemoveComponent(Car::CarShiftFX::UniqueId());
+    car.AddComponent(new CarDecelerationCompleteHandler());
+    // Dents and dropped parts (undone first on clearing, the parts put back last).
+    Car::AddCarDamageComponents(&car);
 }
 
 void RaceDecelerationStageSystem::OnEnable() {
@@ -50,16 +56,10 @@ void RaceDecelerationStageSystem::OnEnable() {
     UI::SetGameEventSubscription(
         true, subscribed, GameEvent::OnNO2AmountChangeEventArgs::UniqueId(),
         fw::GameEventHandler::Bind<&RaceDecelerationStageSystem::OnPlayerUseNO2>(this));
-    Car::CarEntity* car = Level::LevelCarSystem::CurrentPlayerCar();
-    if (car) AddCoastingComponents(*car);
+    if (Car::CarEntity* car = Level::LevelCarSystem::CurrentPlayerCar()) AddCoastingComponents(*car);
+    // Queued: its handlers (the tutorial) see the car already rebuilt.
     if (auto* events = Framework::EventComponent())
         events->Fire(this, GameEvent::OnPlayerEnterDecelerationArea::Create());
-    if (car) {
-        car->RemoveComponent(Car::CarShiftFX::UniqueId());
-        car->AddComponent(new CarDecelerationCompleteHandler());
-        // Dents and dropped parts, after the rest of the coasting set (undone first on clearing).
-        Car::AddCarDamageComponents(car);
-    }
     GameCamera::LevelCameraEntity* camera = GameCamera::LevelCameraSystem::CurrentCameraEntity();
     if (camera) camera->SwitchFollowCamera = true;
     const GameSystem::GameDataSystem* data = GameSystem::GameDataSystem::Get();

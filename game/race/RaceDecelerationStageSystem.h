@@ -29,8 +29,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // The components a coasting car carries, by the current level's type. Owners of further track
-    // and damage features add theirs here, in the order they act.
+    // Rebuilds the car for coasting, by the current level's type: the NO2 consumer, the camera
+    // target's water rule and the water components on a water level, then (the shift effects gone)
+    // the rest check. The one place where coasting components are added: track features by level
+    // type in the switch, collision handlers (dents, dropped parts) after the rest check.
     static void AddCoastingComponents(Car::CarEntity& car);
 
     // The slow-motion prompt: the hold form opens, the time scale drops until NO2 was used (or the

@@ -39,7 +39,10 @@ struct Outcome {
 Outcome Play(int level, const Player& player) {
     const auto dir = std::filesystem::path(testing::TempDir()) / ("level-playtest-" + std::to_string(level));
     std::filesystem::remove_all(dir);
-    app::HeadlessGame game({.dataDir = dir.string(), .journal = false});
+    app::HeadlessGame::Settings gameSettings;
+    gameSettings.dataDir = dir.string();
+    gameSettings.journal = false;
+    app::HeadlessGame game(gameSettings);
     game.EditSave([&](Game::GameSystem::GameDataSystem& data) {
         data.PlayerCurrentLevel(level);
         data.IsFirstRace(player.firstRace);
@@ -98,7 +101,9 @@ TEST_P(LevelPlaytest, ANewPlayerFinishesTheRace) {
                     o.reward, o.shifts);
         EXPECT_TRUE(o.finished) << p.who;
         EXPECT_GT(o.distance, 0.0f) << p.who;
-        if (level == 0) EXPECT_GE(o.percent, 1.0f) << "a new player wins the first level: " << p.who;
+        if (level == 0) {
+            EXPECT_GE(o.percent, 1.0f) << "a new player wins the first level: " << p.who;
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "game/race/TutorialGuideSystem.h"
 #include "game/track/BoatMove.h"
 #include "game/ui/UIUtility.h"
+#include "game/ui/forms/AppScoreForm.h"
 #include "game/ui/forms/CoinForm.h"
 #include "game/ui/forms/EvaluationForm.h"
 #include "game/ui/forms/HomeForm.h"
@@ -323,8 +324,10 @@ TEST_F(RaceEndToEndTest, AMissingLevelShowsItsReasonWithRetryAndRetryLoadsItOnce
         },
         600))
         << "the load must end, not wait";
+    // The reason names the file and what is wrong with it.
     const std::string shown = Game::LaunchFailurePanel::ShownText();
-    EXPECT_NE(shown.find("Lv0"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Assets/Game/Scene/Lv0.scene"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("no such asset file"), std::string::npos) << shown;
     const auto texts = log.texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
         return t.find("关卡加载失败") != std::string::npos && t.find("Lv0") != std::string::npos;
@@ -558,6 +561,100 @@ TEST_F(RaceEndToEndTest, AFirstRaceFromAFreshSaveIsGuidedAndFinishes) {
     ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
     ASSERT_TRUE(game->RunUntil([] { return LevelLoaded("Lv1"); }, 60 * 30));
     EXPECT_EQ(Game::Race::TutorialGuideSystem::Get(), nullptr) << "no guide on the second level";
+}
+
+TEST_F(RaceEndToEndTest, TheRatingWindowOpensOnceAfterTheThirdFinishedRace) {
+    PatchLevel(0, [](nlohmann::ordered_json& fields) { fields["decelerationAreaLength"] = 5000.0; });
+    game->EditSave([](GameDataSystem& data) {
+        data.VariantName("LogicA");
+        data.VariantVersion(1);
+        data.IsFirstRace(false);
+        data.TotalRoundNum(1);
+    });
+    LaunchToTheReadyScreen();
+    const int rating = Game::UI::AppScoreForm::UniqueId();
+    for (int race = 2; race <= 4; ++race) {
+        SCOPED_TRACE(race);
+        PlayScriptedRace();
+        Game::UI::EvaluationForm* result = WaitForTheResult();
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(FormOpen(rating)) << "not before the reward is collected";
+        ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
+        ASSERT_TRUE(game->RunUntil(
+            [] { return Game::Race::RaceEvaluationSystem::Get() == nullptr && LevelLoaded("Lv0"); },
+            60 * 30));
+        EXPECT_EQ(GameDataSystem::Get()->TotalRoundNum(), race);
+        EXPECT_EQ(FormOpen(rating), race == 3);
+        if (auto* window = UIUtility::GetForm<Game::UI::AppScoreForm>(rating); window && FormOpen(rating))
+            window->Cancel();
+        game->Step(30);
+        ASSERT_FALSE(FormOpen(rating));
+    }
+}
+
+TEST_F(RaceEndToEndTest,
+       TheLoadingScreenStaysUntilTheFormsAreOpenOnALevelAlreadyScoredAndGivesWayToTheTourOnANewOne) {
+    struct Case {
+        const char* what;
+        int bestDistance;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"never scored: the tour first, then the forms",
+         0,
+         {"close LoadingForm", "open HomeForm", "open ControlForm", "open CoinForm"}},
+        {"scored before: no tour, the loading screen over the forms' opening",
+         57,
+         {"open HomeForm", "open ControlForm", "open CoinForm", "close LoadingForm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->EditSave([&](GameDataSystem& data) {
+            data.VariantName("LogicA");
+            data.VariantVersion(1);
+            data.IsFirstRace(false);
+            data.SetHighestScore(c.bestDistance);
+        });
+        LaunchToTheReadyScreen();
+        game->Step(2); // the last close reaches the journal with the next event delivery
+        const std::vector<std::string> forms = {"open HomeForm", "open ControlForm", "open CoinForm",
+                                                "close LoadingForm"};
+        EXPECT_EQ(Only(game->Journal(), forms), c.order);
+        game->Quit();
+    }
+}
+
+TEST_F(RaceEndToEndTest, UnderTheNeedleVariantTheRaceRunsWithoutTheGaugeToTheNextLevel) {
+    PatchLevel(0, [](nlohmann::ordered_json& fields) { fields["decelerationAreaLength"] = 10.0; });
+    game->EditSave([](GameDataSystem& data) {
+        data.VariantName("LogicB");
+        data.VariantVersion(1);
+        data.IsFirstRace(false);
+    });
+    LaunchToTheReadyScreen();
+    game->Tap();
+    ASSERT_TRUE(game->RunUntil([] { return FormOpen(Game::UI::BoostStageForm::UniqueId()); }, 60));
+    auto* boost = UIUtility::GetForm<Game::UI::BoostStageForm>(Game::UI::BoostStageForm::UniqueId());
+    ASSERT_TRUE(game->RunUntil([] { return Game::Race::RaceAverageFPSCounter::Get() != nullptr; }, 600));
+    game->Step(5);
+    Game::Car::CarEntity* car = Game::Level::LevelCarSystem::CurrentPlayerCar();
+    EXPECT_NE(car->GetComponent(Game::Car::CarPointerControl::UniqueId()), nullptr);
+    EXPECT_EQ(car->GetComponent<Game::Car::CarPointerControl2D>(Game::Car::CarPointerControl::UniqueId()),
+              nullptr);
+    // No 2D gauge on screen to stand frozen.
+    Game::UI::DashForm* dash = boost->DashBoard();
+    EXPECT_TRUE(!dash || !dash->gameObject()->activeInHierarchy() || !dash->gaugeRoot->activeInHierarchy());
+    int frame = 0;
+    while (Game::Race::RaceAccelerationCompleteHandleSystem::Get() && frame < 60 * 60) {
+        if (++frame % 40 == 0)
+            game->Tap();
+        else
+            game->Step();
+    }
+    Game::UI::EvaluationForm* result = WaitForTheResult();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
+    ASSERT_TRUE(game->RunUntil([] { return LevelLoaded("Lv1"); }, 60 * 30));
 }
 
 } // namespace

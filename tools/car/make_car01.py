@@ -503,8 +503,6 @@ def write_prefab(path, placed):
               ("DistanceShowPosition", (0, 2.0, 3.0))]
     for n, p in points:
         children.append({"name": n, "layer": CAR_LAYER, "position": r3(p)})
-    effect_children, car_fx = effect_objects()
-    children.extend(effect_children)
     # The level camera's rails, m from the car's origin along the world axes (the car resets their
     # rotation every frame, so +Z is always down the track). The follow and boost shots slide from
     # the first waypoint to the last as the car gains speed; the slow-down shots fly from the last
@@ -513,6 +511,8 @@ def write_prefab(path, placed):
         children.append({"name": n, "layer": CAR_LAYER, "components": [{"type": "SmoothPath", "fields": {
             "waypoints": [{"position": list(w)} for w in waypoints]}}]})
     children.append({"name": "LookAtPoint", "layer": CAR_LAYER, "position": [0, 0.5, 0]})
+    effect_children, car_fx = effect_objects()
+    children.extend(effect_children)
     keys = ["frontLeft", "frontRight", "rearLeft", "rearRight"]
     for key, (wname, _) in zip(keys, WHEELS):
         fields[key + "WheelController"] = wname
@@ -704,25 +704,25 @@ def effect_objects():
         # The shift flash: a short tongue of flame licking back from the tyre; its colour and size
         # are set by the shift effect.
         fx.append(particle_object("TireFlame%d" % i, (x, CONTACT_Y + 0.06, z - 0.28), [-15, 180, 0], 10 + i,
-            main={"duration": 1, "startLifetime": {"min": 0.12, "max": 0.22}, "startSpeed": {"min": 5, "max": 8},
-                  "startSize": {"min": 0.28, "max": 0.48}, "startColor": [1, 0.7, 0.2, 1], "maxParticles": 60},
-            emission={"rateOverTime": 130}, shape={"angle": 12, "radius": 0.08},
+            main={"duration": 1, "startLifetime": {"min": 0.14, "max": 0.26}, "startSpeed": {"min": 6, "max": 10},
+                  "startSize": {"min": 0.45, "max": 0.75}, "startColor": [1, 0.7, 0.2, 1], "maxParticles": 80},
+            emission={"rateOverTime": 180}, shape={"angle": 12, "radius": 0.08},
             sizeOverLifetime={"enabled": True, "size": key_curve((0, 1), (1, 0.3))},
             colorOverLifetime={"enabled": True, "color": fade()}))
         names["tireFlame"].append("Effects/TireFlame%d" % i)
         # Burnout smoke, left in the world as the car goes.
         fx.append(particle_object("TireSmoke%d" % i, (x, CONTACT_Y + 0.08, z - 0.1), [-55, 180, 0], 20 + i,
             main={"startLifetime": {"min": 1.2, "max": 2.0}, "startSpeed": {"min": 1.0, "max": 2.6},
-                  "startSize": {"min": 0.5, "max": 0.9}, "startColor": [0.86, 0.86, 0.88, 0.55],
+                  "startSize": {"min": 0.45, "max": 0.8}, "startColor": [0.86, 0.86, 0.88, 0.4],
                   "gravityModifier": -0.03, "simulationSpace": 1, "maxParticles": 160},
-            emission={"rateOverTime": 45}, shape={"angle": 35, "radius": 0.15},
+            emission={"rateOverTime": 30}, shape={"angle": 35, "radius": 0.15},
             sizeOverLifetime={"enabled": True, "size": key_curve((0, 0.6), (1, 3.2))},
             colorOverLifetime={"enabled": True, "color": fade(alphas=((0.9, 0), (0, 1)))}))
         names["tireSmoke"].append("Effects/TireSmoke%d" % i)
         fx.append({"name": "TireMark%d" % i, "layer": CAR_LAYER, "position": r3((x, CONTACT_Y + 0.02, z)),
                    "components": [{"type": "TrailRenderer", "fields": {
-                       "time": 2.0, "minVertexDistance": 0.4, "widthMultiplier": 0.22, "materials": [TYRE_MARK_MAT],
-                       "colorGradient": fade(((0.08, 0.08, 0.08),), ((0.6, 0), (0, 1)))}}]})
+                       "time": 0.6, "minVertexDistance": 0.4, "widthMultiplier": 0.2, "materials": [TYRE_MARK_MAT],
+                       "colorGradient": fade(((0.08, 0.08, 0.08),), ((0.2, 0), (0, 1)))}}]})
         names["tireMark"].append("Effects/TireMark%d" % i)
     for j, p in enumerate(EXHAUSTS):
         # The Perfect shift's backfire: one short burst.

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the "Showcase" scene and its assets under assets/Game/:
+"""Writes the "Showcase" scene and its assets under assets/Game/: a race road for the development
+driver (app/showcase/ShowcaseDriver), which shows the Car01 template on the start line and runs it
+on taps.
+
 
   Scene/Showcase.scene        the scene (objects, components, references by object path)
   Showcase/Meshes/*.mesh      primitives with their measurements
@@ -18,9 +21,9 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Game")
 SHOW = "Assets/Game/Showcase/"
 
-CAR_LAYER, UI_LAYER, ROAD_LAYER = 6, 5, 7
+UI_LAYER, ROAD_LAYER = 5, 7
+ACCEL_END = 350  # m from the start line: the acceleration stretch Car01 is tuned on
 ALPHA = 1
-CULL_OFF = 2
 TRANSPARENT = 3000
 
 
@@ -47,17 +50,6 @@ def material(name, **fields):
 
 def lit(name, color, gloss=0.2):
     return material(name, shader="Lit", color=color, properties=[{"name": "_Glossiness", "value": [gloss, 0, 0, 0]}])
-
-
-def effect(name, color, blend):
-    return material(name, shader="Unlit", color=color, renderQueue=TRANSPARENT, blend=blend, cull=CULL_OFF,
-                    properties=[{"name": "_FogEnabled", "value": [0, 0, 0, 0]}])
-
-
-def linear(t0, v0, t1, v1):
-    s = (v1 - v0) / (t1 - t0)
-    return [{"time": t0, "value": v0, "inTangent": s, "outTangent": s},
-            {"time": t1, "value": v1, "inTangent": s, "outTangent": s}]
 
 
 def flat(*keys):
@@ -99,24 +91,32 @@ def main():
     objects.append({"name": "Sun", "rotation": [48, -35, 0], "components": [{"type": "Light", "fields": {
         "color": [1.0, 0.94, 0.82], "intensity": 1.15, "shadows": 2, "shadowStrength": 0.8}}]})
 
-    # The road, its marks and kerbs, the ramp.
-    objects.append(road_box("Road", [10, 1, 320], [0, -0.5, 140], [0, 0, 0], lit("Asphalt", [0.24, 0.25, 0.28], 0.1)))
+    # The road: the start line at z = 0, the 350 m acceleration stretch to the chequered line,
+    # then the coast over a ramp between the water pools.
+    road_len, road_mid = 780, 360
+    objects.append(road_box("Road", [10, 1, road_len], [0, -0.5, road_mid], [0, 0, 0], lit("Asphalt", [0.24, 0.25, 0.28], 0.1)))
     dash, white = mesh("Dash", primitive="Cube", size=[0.25, 0.02, 3]), lit("LaneWhite", [0.95, 0.95, 0.92], 0.1)
     objects.append({"name": "LaneMarks", "children": [
-        drawn("Dash%d" % i, dash, white, [0, 0.01, -10 + 8 * i]) for i in range(40)]})
-    kerb, sand = mesh("Kerb", primitive="Cube", size=[0.6, 0.3, 320]), lit("Sand", [0.93, 0.8, 0.55], 0.05)
-    objects.append(drawn("KerbLeft", kerb, sand, [-5.3, 0.05, 140]))
-    objects.append(drawn("KerbRight", kerb, sand, [5.3, 0.05, 140]))
-    objects.append(road_box("Ramp", [6, 0.6, 12], [0, 0.9, 60], [-11, 0, 0], lit("RampOrange", [0.95, 0.55, 0.15], 0.2)))
+        drawn("Dash%d" % i, dash, white, [0, 0.01, -20 + 8 * i]) for i in range(94)]})
+    kerb, sand = mesh("Kerb", primitive="Cube", size=[0.6, 0.3, road_len]), lit("Sand", [0.93, 0.8, 0.55], 0.05)
+    objects.append(drawn("KerbLeft", kerb, sand, [-5.3, 0.05, road_mid]))
+    objects.append(drawn("KerbRight", kerb, sand, [5.3, 0.05, road_mid]))
+    line = mesh("Line", primitive="Cube", size=[10, 0.02, 0.8])
+    objects.append(drawn("StartLine", line, white, [0, 0.012, 2.6]))
+    check, black = mesh("Check", primitive="Cube", size=[1, 0.02, 1]), lit("CheckBlack", [0.05, 0.05, 0.06], 0.1)
+    objects.append({"name": "AccelerationEnd", "children": [
+        drawn("Check%d_%d" % (i, j), check, white if (i + j) % 2 == 0 else black, [-4.5 + i, 0.012, ACCEL_END + j])
+        for i in range(10) for j in range(2)]})
+    objects.append(road_box("Ramp", [6, 0.6, 14], [0, 1.1, 430], [-11, 0, 0], lit("RampOrange", [0.95, 0.55, 0.15], 0.2)))
 
     # Water on both sides over a sandy bed.
-    plane = mesh("WaterPlane", primitive="Plane", width=60, length=320, segments=8)
+    plane = mesh("WaterPlane", primitive="Plane", width=60, length=road_len, segments=12)
     water = material("Water", shader="Lit", color=[0.1, 0.62, 0.66, 0.62], renderQueue=TRANSPARENT, blend=ALPHA,
                      properties=[{"name": "_Glossiness", "value": [0.85, 0, 0, 0]}])
     bed = lit("SandBed", [0.8, 0.7, 0.48], 0.0)
     for side, label in ((-1, "Left"), (1, "Right")):
-        objects.append(drawn("Water" + label, plane, water, [side * 35.6, -0.25, 140]))
-        objects.append(drawn("Bed" + label, plane, bed, [side * 35.6, -1.6, 140]))
+        objects.append(drawn("Water" + label, plane, water, [side * 35.6, -0.25, road_mid]))
+        objects.append(drawn("Bed" + label, plane, bed, [side * 35.6, -1.6, road_mid]))
 
     # Buoys bobbing on the water, played by an animator.
     bob = {"type": "AnimatorController", "fields": {"states": [{"name": "Bob", "clip": {
@@ -126,62 +126,20 @@ def main():
     write("Showcase/BuoyBob.asset", dump(bob))
     ball, red = mesh("BuoyBall", primitive="Sphere", radius=0.7, segments=16), lit("BuoyRed", [0.95, 0.2, 0.15], 0.5)
     mast, mastWhite = mesh("BuoyMast", primitive="Cube", size=[0.15, 1.6, 0.15]), lit("BuoyWhite", [0.95, 0.95, 0.9])
-    for name, at in (("BuoyLeft", [-9, -0.1, 40]), ("BuoyRight", [10, -0.1, 95])):
+    for name, at in (("BuoyLeft", [-9, -0.1, 60]), ("BuoyRight", [10, -0.1, 180]), ("BuoyFar", [-10, -0.1, 470])):
         objects.append({"name": name, "position": at,
                         "components": [{"type": "Animator", "fields": {"controller": SHOW + "BuoyBob.asset"}}],
                         "children": [drawn("Float", ball, red, [0, 0, 0]), drawn("Mast", mast, mastWhite, [0, 1, 0])]})
 
     # White spray rising from the water beside the ramp's landing, in bursts.
     for side, label in ((-1, "Left"), (1, "Right")):
-        objects.append(particles("Splash" + label, [side * 7.5, -0.2, 78], [-90, 0, 0],
+        objects.append(particles("Splash" + label, [side * 7.5, -0.2, 500], [-90, 0, 0],
             main={"duration": 1.5, "startColor": [1, 1, 1, 0.85], "startLifetime": {"min": 0.9, "max": 1.4}, "startSpeed": {"min": 4, "max": 7},
                   "startSize": {"min": 0.15, "max": 0.35}, "gravityModifier": 1.0, "simulationSpace": 1,
                   "maxParticles": 300},
             emission={"rateOverTime": 25, "bursts": [{"time": 0, "count": 60}]},
             shape={"angle": 20, "radius": 0.8},
             colorOverLifetime={"enabled": True, "color": gradient([([1, 1, 1], 0)], [(1, 0), (0, 1)])}))
-
-    # The car: a red box body with a cabin on four raycast wheels, tyre views, trails and exhaust.
-    mounts = [[-0.85, -0.2, 1.35], [0.85, -0.2, 1.35], [-0.85, -0.2, -1.35], [0.85, -0.2, -1.35]]
-    tyre, rubber = mesh("Tyre", primitive="Cylinder", radius=0.5, width=0.45, segments=18), lit("Rubber", [0.08, 0.08, 0.09], 0.1)
-    trail_mat = effect("TyreMark", [0.05, 0.05, 0.05, 0.55], ALPHA)
-    car_children = [
-        drawn("Body", mesh("CarBody", primitive="Cube", size=[1.9, 0.6, 4.1]), lit("CarRed", [0.9, 0.12, 0.1], 0.6), [0, 0.05, 0]),
-        drawn("Cabin", mesh("CarCabin", primitive="Cube", size=[1.5, 0.55, 2.0]), lit("CabinWhite", [0.95, 0.92, 0.88], 0.7), [0, 0.62, -0.3]),
-        drawn("Spoiler", mesh("CarSpoiler", primitive="Cube", size=[1.8, 0.08, 0.45]), lit("Black", [0.12, 0.12, 0.14]), [0, 0.7, -1.9]),
-    ]
-    for i, m in enumerate(mounts):
-        car_children.append({"name": "Wheel%d" % i, "position": m, "layer": CAR_LAYER, "components": [
-            {"type": "WheelController", "fields": {"parentRigidbody": "ShowcaseCar",
-                                                    "wheel": {"raycastLayerMask": 1 << ROAD_LAYER}}}]})
-        view = drawn("Wheel%dView" % i, tyre, rubber, m)
-        view["components"].append({"type": "ShowcaseWheelView", "fields": {"wheel": "ShowcaseCar/Wheel%d" % i, "radius": 0.5}})
-        car_children.append(view)
-        if i >= 2:
-            car_children.append({"name": "Wheel%dMark" % i, "position": [m[0], m[1] - 0.62, m[2]], "components": [
-                {"type": "TrailRenderer", "fields": {
-                    "time": 1.6, "minVertexDistance": 0.4, "widthMultiplier": 0.4, "materials": [trail_mat],
-                    "colorGradient": gradient([([0.1, 0.1, 0.1], 0)], [(0.6, 0), (0, 1)])}}]})
-    car_children.append(particles("ExhaustSmoke", [0.55, -0.05, -2.15], [160, 0, 0],
-        main={"startColor": [0.85, 0.85, 0.88, 0.5], "startLifetime": {"min": 1.0, "max": 1.6}, "startSpeed": {"min": 1.5, "max": 3.0},
-              "startSize": {"min": 0.3, "max": 0.6}, "gravityModifier": -0.05, "simulationSpace": 1, "maxParticles": 200},
-        emission={"rateOverTime": 40}, shape={"angle": 15, "radius": 0.08},
-        sizeOverLifetime={"enabled": True, "size": linear(0, 0.6, 1, 3.0)},
-        colorOverLifetime={"enabled": True, "color": gradient([([1, 1, 1], 0)], [(0.8, 0), (0, 1)])}))
-    car_children.append(particles("ExhaustFlame", [-0.55, -0.05, -2.15], [180, 0, 0],
-        main={"startColor": [1.0, 0.6, 0.2, 1.0], "startLifetime": {"min": 0.15, "max": 0.3}, "startSpeed": {"min": 3, "max": 5},
-              "startSize": {"min": 0.25, "max": 0.45}, "simulationSpace": 0, "maxParticles": 100},
-        emission={"rateOverTime": 90}, shape={"angle": 8, "radius": 0.05},
-        sizeOverLifetime={"enabled": True, "size": linear(0, 1.0, 1, 0.2)},
-        colorOverLifetime={"enabled": True, "color": gradient([([1, 0.9, 0.5], 0), ([1, 0.3, 0.05], 1)], [(1, 0), (0, 1)])}))
-    objects.append({"name": "ShowcaseCar", "position": [0, 1.2, 0], "layer": CAR_LAYER, "children": car_children,
-                    "components": [
-                        {"type": "Rigidbody", "fields": {"mass": 1000, "angularDrag": 2}},
-                        {"type": "BoxCollider", "fields": {"size": [1.8, 0.5, 4.0]}},
-                        {"type": "ShowcaseDriver", "fields": {
-                            "body": "ShowcaseCar", "targetSpeed": 18, "endZ": 230,
-                            "trails": ["ShowcaseCar/Wheel2Mark", "ShowcaseCar/Wheel3Mark"],
-                            "effects": ["ShowcaseCar/ExhaustSmoke", "ShowcaseCar/ExhaustFlame"]}}]})
 
     # The real cameras: the UI camera first, so the main camera finds it to stack it.
     objects.append({"name": "UICamera", "components": [
@@ -192,26 +150,30 @@ def main():
         {"type": "CameraBrain", "fields": {"defaultBlend": {"style": 1, "time": 1.5}}},
         {"type": "GameMainCamera"}]})
 
-    # Shot 1: behind and above the car, with a little shake.
+    # The follow shot: behind and above the car (the driver gives it the car), with a little shake;
+    # the needle above the car stands in its upper half.
     shake = {"type": "NoiseSettings", "fields": {
         "position": [{"x": {"frequency": 0.8, "amplitude": 0.03}, "y": {"frequency": 1.1, "amplitude": 0.03},
                       "z": {"frequency": 0.5, "amplitude": 0}}],
         "orientation": [{"x": {"frequency": 1.7, "amplitude": 0.25}, "y": {"frequency": 1.3, "amplitude": 0.25},
                          "z": {"frequency": 0.9, "amplitude": 0.15}}]}}
     write("Showcase/FollowShake.asset", dump(shake))
-    objects.append({"name": "FollowCamera", "components": [{"type": "VirtualCamera", "fields": {
-        "priority": 100, "follow": "ShowcaseCar", "lookAt": "ShowcaseCar", "followOffset": [0, 3.6, -10],
+    objects.append({"name": "FollowCamera", "position": [0, 4, -9], "components": [{"type": "VirtualCamera", "fields": {
+        "priority": 100, "followOffset": [0, 3.4, -9.5],
         "bindingMode": 0, "fieldOfView": 58, "noiseProfile": SHOW + "FollowShake.asset"}}]})
-    # Shot 2: on a dolly path beside the road, kept level with the car by the automatic dolly.
+    # The coast shot: on a dolly path beside the road, kept level with the car by the automatic dolly.
     objects.append({"name": "SideDollyPath", "components": [{"type": "SmoothPath", "fields": {"waypoints": [
-        {"position": p} for p in ([16, 5, -10], [19, 8, 50], [15, 6, 110], [20, 9, 170], [16, 6, 240])]}}]})
-    objects.append({"name": "DollyCamera", "components": [
-        {"type": "VirtualCamera", "fields": {"priority": 0, "follow": "ShowcaseCar", "lookAt": "ShowcaseCar",
-                                              "fieldOfView": 42}},
+        {"position": p} for p in ([16, 5, 300], [19, 8, 400], [15, 6, 500], [20, 9, 600], [16, 6, 760])]}}]})
+    objects.append({"name": "DollyCamera", "position": [16, 5, 300], "components": [
+        {"type": "VirtualCamera", "fields": {"priority": 0, "fieldOfView": 42}},
         {"type": "TrackedDolly", "fields": {"path": "SideDollyPath", "positionUnits": 1,
                                              "autoDolly": {"enabled": True, "positionOffset": 6, "searchRadius": -1}}}]})
-    objects.append({"name": "ShotDirector", "components": [{"type": "ShowcaseDirector", "fields": {
-        "shots": ["FollowCamera", "DollyCamera"], "shotSeconds": 4}}]})
+
+    # The race: the development driver shows Car01 on the start line and runs it on taps.
+    objects.append({"name": "ShowcaseRace", "components": [{"type": "ShowcaseDriver", "fields": {
+        "carAsset": "Car/Car01", "startPosition": [0, 0.6, 0], "countdownSeconds": 3,
+        "accelerationLength": ACCEL_END, "endZ": 740, "followShot": "FollowCamera", "coastShot": "DollyCamera",
+        "viewer": "MainCamera"}}]})
 
     write("Scene/Showcase.scene", dump({"objects": objects}))
 

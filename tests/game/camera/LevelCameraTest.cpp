@@ -305,3 +305,42 @@ TEST_F(LevelCameraTest, ARigHiddenMidRaceLetsGoOfEverythingAndComesBackClean) {
 
 } // namespace
 } // namespace camera_test
+
+namespace camera_test {
+namespace {
+
+class LevelCameraLoadTest : public LevelCameraFixture {};
+
+TEST_F(LevelCameraLoadTest, ARigLoadedAfterTheLevelWasLeftIsHiddenAgain) {
+    auto* system = Game::SystemBase::Create<Game::GameCamera::LevelCameraSystem>();
+    task::Task<void> load = system->LoadAsync(false);
+    ASSERT_FALSE(load.IsCompleted()) << "the template arrives in a later frame";
+    Game::SystemEntry::RemoveSystem(Game::GameCamera::LevelCameraSystem::UniqueId());
+    RunUntil([&] { return load.IsCompleted(); });
+    ASSERT_TRUE(load.IsCompletedSuccessfully());
+    RunFrame();
+    // A second load finds the pooled rig hidden, not shown twice.
+    rig = LoadRig();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_TRUE(rig->Available());
+    EXPECT_EQ(LiveCameras(), std::vector<std::string>{"StartVirtualCamera"});
+}
+
+TEST_F(LevelCameraLoadTest, ARigThatCannotBeShownEndsTheLoadWithTheReason) {
+    asset::AssetPath::SetRoot(root.string()); // the fixture's empty content folder
+    asset::AssetDatabase::UnloadAll();
+    auto* system = Game::SystemBase::Create<Game::GameCamera::LevelCameraSystem>();
+    task::Task<void> load = system->LoadAsync(true);
+    RunUntil([&] { return load.IsCompleted(); });
+    ASSERT_TRUE(load.IsCompleted()) << "no silent wait";
+    try {
+        load.Result();
+        FAIL() << "no failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Camera/LevelCamera"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(system->CameraEntity(), nullptr);
+}
+
+} // namespace
+} // namespace camera_test

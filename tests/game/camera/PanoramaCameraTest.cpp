@@ -93,6 +93,24 @@ TEST_F(PanoramaCameraTest, AFirstVisitFliesTheLevelAndHandsOverToTheStartCamera)
     EXPECT_EQ(rig->startVirtualCamera.virtualCamera->lookAt.get() != nullptr, true);
 }
 
+TEST_F(PanoramaCameraTest, ASecondFlightMeasuresItsStretchesAfreshAndAZeroMoveTimeEndsAtOnce) {
+    rig = LoadRig(true);
+    ASSERT_NE(rig, nullptr);
+    flight->panoramaVirtualCameraMoveTime = 0.0f;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        // The bodies stand where the last flight left them; put the scene's marks back.
+        Camera(0)->trackedDolly()->pathPosition = 40.0f;
+        Camera(1)->trackedDolly()->pathPosition = 100.0f;
+        task::Task<void> tour = flight->PanoramaCameraPlayAsync();
+        EXPECT_TRUE(tour.IsCompleted()) << "a flight of no time ends on its first frame";
+        EXPECT_EQ(flight->panoramaVirtualCameraSwitchPathPositions, (std::vector<float>{40.0f, 100.0f}));
+        EXPECT_EQ(flight->panoramaVirtualCameraTrackedDollies.size(), 2u);
+        EXPECT_NEAR(flight->panoramaVirtualCameraTrackedDollies[0]->pathPosition, 100.0f, 1e-3f);
+        EXPECT_EQ(LiveCameras(), std::vector<std::string>{"StartVirtualCamera"});
+    }
+}
+
 TEST_F(PanoramaCameraTest, AFlightCameraWithoutATrackedDollyFailsNamingIt) {
     rig = LoadRig(true);
     ASSERT_NE(rig, nullptr);

@@ -83,8 +83,9 @@ TEST_F(LevelScenesTest, EveryCountedLevelLoadsWithOneSaneManagerOnARoadIntoItsAr
         // Flat up to the last 20 m, where slope and air levels raise their take-off ramp.
         for (float z = start.z - 20.0f; z < m->AccelerationEndPositionZ() - 0.5f; z += 5.0f) {
             ASSERT_TRUE(Hits({0.0f, start.y + 6.0f, z}, kRoadMask, y)) << "no road at z " << z;
-            if (z < m->AccelerationEndPositionZ() - 20.0f)
+            if (z < m->AccelerationEndPositionZ() - 20.0f) {
                 EXPECT_NEAR(y, start.y - 0.55f, 0.05f) << "at z " << z;
+            }
         }
         if (m->LevelType() == LevelType::Slope) {
             ASSERT_NE(Game::Level::Slope::Current(), nullptr);
@@ -94,8 +95,9 @@ TEST_F(LevelScenesTest, EveryCountedLevelLoadsWithOneSaneManagerOnARoadIntoItsAr
                 ASSERT_TRUE(Hits({0.0f, 100.0f, z}, kRoadMask, y)) << "no slope at z " << z;
         }
         // Slope and air levels end on something to stop on (water levels in their pool).
-        if (m->LevelType() != LevelType::Water)
+        if (m->LevelType() != LevelType::Water) {
             EXPECT_TRUE(Hits({0.0f, 100.0f, m->RaceEndPositionZ() - 1.0f}, kRoadMask, y));
+        }
         if (m->LevelType() == LevelType::Water) {
             auto* water = Game::Level::WaterArea::Current();
             ASSERT_NE(water, nullptr);

@@ -5,11 +5,13 @@
 #include "game/car/effects/CarBurningTire.h"
 #include "game/car/effects/CarNO2FX.h"
 #include "game/car/effects/CarShiftFX.h"
+#include "platform/app/LogCapture.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/ParticleSystem.h"
 #include "tests/game/car/components/CarTestSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -57,13 +59,17 @@ protected:
         colors["goodShiftFXColor"] = kGood;
         for (std::size_t c = 0; c < kPerfect.size(); ++c)
             colors["perfectShiftFXColor." + std::to_string(c)] = kPerfect[c];
-        MakeCar({{"shiftFXConstantTime", kFlashTime},
+        MakeCar({{"shiftFXConstantTime", FlashTime()},
                  {"no2Property.baseNO2Capacity", 100},
                  {"no2Property.no2ConsumeVelocity", 50},
                  {"no2Property.no2MinConsumption", 10}},
-                {{"perfectShiftFXColor", kPerfect.size()}},
+                {{"perfectShiftFXColor", PerfectColours()}},
                 {{"shiftFXScaleCurve", math::AnimationCurve::Linear(0.0f, 0.2f, 1.0f, 1.0f)}});
     }
+
+    // The tuning's flash lifetime (s) and how many Perfect colours it lists.
+    virtual float FlashTime() const { return kFlashTime; }
+    virtual std::size_t PerfectColours() const { return kPerfect.size(); }
 
     static engine::ParticleSystem* Particles(CarEntity& c, const std::string& name) {
         auto* system =
@@ -187,6 +193,26 @@ TEST_F(EffectsTest, AfterRemovalShiftsLightNothing) {
     EXPECT_EQ(PlayingCount(Fx().ExhuastFlame()), 0);
 }
 
+// A tuning with a flash lifetime of 0 and no Perfect colours (a fresh setting's values).
+class BareTuningEffectsTest : public EffectsTest {
+protected:
+    float FlashTime() const override { return 0.0f; }
+    std::size_t PerfectColours() const override { return 0; }
+};
+
+TEST_F(BareTuningEffectsTest, AZeroLifetimeFlashGoesOutAtTheNextFrameWithoutANaNScale) {
+    car->AddComponent(new CarShiftFX());
+    Shift(ShiftType::Perfect, 2);
+    for (const auto& flame : Fx().TireFlame())
+        EXPECT_EQ(flame->main.startColor, kGood) << "no Perfect colours: the Good one";
+    engine::PlayerLoop::RunFrame(0.0f);
+    car->OnUpdate(0.0f, 0.0f); // a paused frame: no time has passed
+    for (const auto& flame : Fx().TireFlame())
+        EXPECT_FALSE(std::isnan(flame->transform()->localScale().x));
+    Frame();
+    EXPECT_EQ(PlayingCount(Fx().TireFlame()), 0);
+}
+
 TEST_F(EffectsTest, NO2OnEveryFrameTriggersTheAnimatorOnceAndOffTakesItBackForGood) {
     auto* fx = new CarNO2FX();
     car->AddComponent(fx);
@@ -270,6 +296,34 @@ TEST_F(EffectsTest, TheBurnoutSmokesAndSpinsTheRearTyresAndLeavesTheExhaustSmoki
     EXPECT_EQ(PlayingCount(Fx().ExhaustSmoke()), 2) << "the evaluation stops the exhaust smoke";
 }
 
+// Hiding the car detaches every component: each effect leaves what it controls switched off
+// (the exhaust smoke excepted) and nothing is left on the entity or on the event pool.
+TEST_F(EffectsTest, HidingTheCarLetsGoOfEveryEffectAndSwitchesItsEffectsOff) {
+    car->AddComponent(new CarShiftFX());
+    auto* no2 = new CarNO2FX();
+    car->AddComponent(no2);
+    car->AddComponent(new CarBurningTire());
+    Shift(ShiftType::Perfect, 1);
+    no2->OnNO2ON();
+    Frame();
+    ASSERT_EQ(PlayingCount(Fx().TireFlame()), 4);
+    ASSERT_EQ(PlayingCount(Fx().NO2Exhaust()), 2);
+    ASSERT_EQ(PlayingCount(Fx().TireSmoke()), 2);
+    car->OnHide(false, {});
+    Frame();
+    EXPECT_EQ(car->ComponentNodeCount(), 0);
+    EXPECT_FALSE(car->FixedUpdateEnabled()) << "the burnout's physics step is gone";
+    EXPECT_EQ(PlayingCount(Fx().TireFlame()), 0);
+    EXPECT_EQ(PlayingCount(Fx().NO2Exhaust()), 0);
+    EXPECT_FALSE(Fx().NO2LineParticle()->isEmitting());
+    EXPECT_EQ(PlayingCount(Fx().TireSmoke()), 0);
+    Shift(ShiftType::Good, 0);
+    EXPECT_EQ(PlayingCount(Fx().TireFlame()), 0) << "unsubscribed";
+    car->OnShow({});
+    Frame();
+    EXPECT_FALSE(Burning()) << "shown again, the car is not burning NO2";
+}
+
 TEST_F(EffectsTest, TheBurnoutKicksTheRearAxleUpAboutEveryThreeTenthsOfASecond) {
     body->SetUseGravity(false); // only the kicks move it
     auto* rear = engine::GameObject::Create("RearForcePoint", car->transform());
@@ -294,6 +348,23 @@ TEST_F(EffectsTest, TheBurnoutKicksTheRearAxleUpAboutEveryThreeTenthsOfASecond) 
     // 800 N for one 0.02 s step on 1000 kg, at the rear: the tail rises, the nose dips.
     EXPECT_NEAR(body->velocity().y, 0.016f * static_cast<float>(kickSteps.size()), 2e-3f);
     EXPECT_GT(body->angularVelocity().x, 0.0f); // positive about x: nose down
+}
+
+// A car whose template lists no tyre smoke: the burnout says so, naming the car, and still spins
+// the wheels and kicks.
+using BareCarEffectsTest = CarFixture;
+
+TEST_F(BareCarEffectsTest, ABurnoutWithoutRearTyreSmokeIsLoggedAndRunsWithoutIt) {
+    fw::LogCapture log;
+    MakeCar({});
+    car->AddComponent(new CarBurningTire());
+    const auto texts = log.texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.find("Car01") != std::string::npos && t.find("tireSmoke") != std::string::npos;
+    }));
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_LT(car->GetComponent<CarBurningTire>(CarBurningTire::UniqueId())->AddForceCD(), 0.3f);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "game/AssetTypes.h"
 #include "game/car/GameUtility.h"
+#include "game/car/components/Car3DPointerEntity.h"
 #include "game/car/components/CarGearBox.h"
 #include "game/car/components/CarPointerControl2D.h"
+#include "game/car/components/CarPointerControl3D.h"
 #include "game/car/setting/CarSetting.h"
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/SceneAsset.h"
@@ -65,41 +67,72 @@ protected:
         float seconds = 0.0f; // from the race start to the end of the stretch
         float endSpeed = 0.0f;
         std::vector<ShiftRecord> shifts;
+        // s to the shorter stretches the levels hold, for the record.
+        float at250 = 0.0f, at300 = 0.0f;
     };
 
-    // `wants` tells from the gauge's angle whether the bot presses now.
-    template <class Wants>
-    Race Run(Wants wants) {
+    // `wants` tells from the pointer control whether the bot presses now. With `needle` the car
+    // runs the 3D pointer (every variant but A) on the shipped Pointer3D template, updated each frame
+    // as the entity manager would; otherwise the 2D gauge.
+    Race Run(const std::function<bool(const CarPointerControl&)>& wants, bool needle = false) {
+        context.variantA = !needle;
         GameUtility::AddCarReadyComponents(car);
         for (int i = 0; i < 50; ++i) // 1 s on the start line
             Frame();
         GameUtility::AddCarBoostStageComponents(car);
-        auto* gauge = car->GetComponent<CarPointerControl2D>(CarPointerControl::UniqueId());
-        EXPECT_NE(gauge, nullptr);
+        auto* control = car->GetComponent<CarPointerControl>(CarPointerControl::UniqueId());
+        EXPECT_NE(control, nullptr);
+        Car3DPointerEntity* pointer = needle ? ShowPointer(control) : nullptr;
         const float startZ = body->position().z;
         Race race;
         bool down = false;
         int step = 0;
         while (body->position().z - startZ < kStretch && step < 3000) {
-            const bool press = gauge && !gauge->IsShifting() && wants(gauge->PointerAngle());
+            const bool press = control && wants(*control);
             if (press != down) {
                 events->Fire(this, press ? static_cast<fw::GameEventArgs*>(
                                                Game::GameEvent::OnPlayerTouchDownEventArgs::Create(nullptr))
                                          : Game::GameEvent::OnPlayerTouchUpEventArgs::Create(nullptr));
                 down = press;
             }
+            if (pointer) pointer->OnUpdate(kDt, kDt);
             Frame();
             ++step;
+            const float travelled = body->position().z - startZ;
+            if (race.at250 == 0.0f && travelled >= 250.0f) race.at250 = static_cast<float>(step) * kDt;
+            if (race.at300 == 0.0f && travelled >= 300.0f) race.at300 = static_cast<float>(step) * kDt;
         }
         race.seconds = static_cast<float>(step) * kDt;
         race.endSpeed = body->velocity().z;
         race.shifts = shifts;
         return race;
     }
+    // The Pointer3D template shown and handed to the car's 3D pointer control.
+    Car3DPointerEntity* ShowPointer(CarPointerControl* control) {
+        auto* control3D = dynamic_cast<CarPointerControl3D*>(control);
+        auto prefab = asset::AssetDatabase::Load<asset::Prefab>("Assets/Game/Entity/Car/Pointer3D.prefab");
+        EXPECT_NE(control3D, nullptr);
+        EXPECT_NE(prefab, nullptr);
+        if (!control3D || !prefab) return nullptr;
+        auto* pointer = prefab->Instantiate()->GetComponent<Car3DPointerEntity>();
+        EXPECT_NE(pointer, nullptr);
+        if (!pointer) return nullptr;
+        pointer->OnInit({});
+        pointer->OnShow({});
+        control3D->OnPointerEntityShown(pointer);
+        return pointer;
+    }
+    // The 2D gauge's angle, or -1 while it falls back after a shift.
+    static float GaugeAngle(const CarPointerControl& control) {
+        const auto* gauge = dynamic_cast<const CarPointerControl2D*>(&control);
+        return gauge && !gauge->IsShifting() ? gauge->PointerAngle() : -1.0f;
+    }
     void Print(const char* style, const Race& race) const {
-        std::printf("Car01 on the %.0f m stretch, %s shifting: %.2f s, %.0f km/h at the end, %zu shifts\n",
+        std::printf("Car01 on the %.0f m stretch, %s shifting: %.2f s, %.0f km/h at the end, %zu shifts "
+                    "(250 m in %.2f s, 300 m in %.2f s)\n",
                     static_cast<double>(kStretch), style, static_cast<double>(race.seconds),
-                    static_cast<double>(race.endSpeed * 3.6f), race.shifts.size());
+                    static_cast<double>(race.endSpeed * 3.6f), race.shifts.size(),
+                    static_cast<double>(race.at250), static_cast<double>(race.at300));
     }
     const Setting::CarSetting& Tuning() const { return car->CarSetting(); }
 };
@@ -125,11 +158,13 @@ TEST_F(Car01TuningTest, EachShiftingStyleCoversTheStretchInItsOwnClearlyDifferen
         {"Good", ShiftType::Good, [perfectLow](float angle) { return angle >= perfectLow - 15.0f; }},
         {"Late", ShiftType::Late, [late](float angle) { return angle > late + 2.0f; }},
     };
+
     std::vector<Race> races;
     for (const auto& style : styles) {
         SCOPED_TRACE(style.name);
         if (!races.empty()) LoadCar();
-        races.push_back(Run(style.wants));
+        const auto& wants = style.wants;
+        races.push_back(Run([&wants](const CarPointerControl& c) { return wants(GaugeAngle(c)); }));
         Print(style.name, races.back());
         ASSERT_EQ(races.back().shifts.size(), 5u);
         for (const auto& s : races.back().shifts)
@@ -145,6 +180,28 @@ TEST_F(Car01TuningTest, EachShiftingStyleCoversTheStretchInItsOwnClearlyDifferen
     EXPECT_GT(slow.seconds, good.seconds + 1.5f);
     EXPECT_GT(perfect.endSpeed, good.endSpeed * 1.2f);
     EXPECT_GT(good.endSpeed, slow.endSpeed * 1.2f);
+}
+
+// The 3D needle of the other variants, on the shipped Pointer3D: a bot that taps whenever the
+// needle is in its style's window (for Late: as soon as it shows, at the range's start).
+TEST_F(Car01TuningTest, WithThe3DNeedleTheStylesKeepTheirOrder) {
+    std::vector<Race> races;
+    for (ShiftType style : {ShiftType::Perfect, ShiftType::Good, ShiftType::Late}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        if (!races.empty()) LoadCar();
+        races.push_back(Run([style](const CarPointerControl& c) { return c.GetShiftType() == style; }, true));
+        Print(style == ShiftType::Perfect ? "3D needle, Perfect"
+              : style == ShiftType::Good  ? "3D needle, Good"
+                                          : "3D needle, Late",
+              races.back());
+        ASSERT_EQ(races.back().shifts.size(), 5u);
+        for (const auto& s : races.back().shifts)
+            EXPECT_EQ(s.type, style);
+    }
+    EXPECT_GE(races[0].seconds, 8.0f);
+    EXPECT_LE(races[0].seconds, 15.0f);
+    EXPECT_GT(races[1].seconds, races[0].seconds + 1.5f);
+    EXPECT_GT(races[2].seconds, races[1].seconds + 1.5f);
 }
 
 } // namespace
