@@ -33,7 +33,6 @@
 namespace {
 
 using math::Vector3;
-constexpr float kDt = 0.02f;
 
 // The shipped car's panel `name` (its own mesh, as the deformation handler takes it).
 std::shared_ptr<engine::Mesh> ShippedPanel(const char* name) {
