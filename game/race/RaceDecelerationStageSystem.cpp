@@ -17,6 +17,7 @@
 #include "game/race/CarDecelerationCompleteHandler.h"
 #include "game/track/CarWaterAreaFX.h"
 #include "game/track/CarWaterDetector.h"
+#include "game/track/TrackStageComponents.h"
 #include "game/ui/GameEventSubscription.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/HudForms.h"
@@ -33,6 +34,9 @@ void RaceDecelerationStageSystem::AddCoastingComponents(Car::CarEntity& car) {
     car.AddComponent(new Car::CarNo2Consumer());
     // The camera's focus stops following the acceleration stage's rule.
     car.RemoveComponent(Car::CarFocusTargetUpdater::UniqueId());
+    // Trampolines and velocity setters on every level, then a slope level's slope components, or
+    // on an air level the air control (else NO2 would do nothing there).
+    Car::TrackStageComponents::AddCarDecelerationComponents(&car, type);
     switch (type) {
     case Level::LevelType::Water:
         car.AddComponent(new Car::CarFocusTargetUpdaterWhenInWater());

@@ -301,6 +301,33 @@ def bounce_controller():
     }}
 
 
+def preview_scene(camera_position, camera_rotation):
+    """The four pieces on a road running into the slope, Car01 at the start, lit like the car's
+    preview."""
+    return {"objects": [
+        {"name": "Lighting", "components": [{"type": "SceneLighting", "fields": {
+            "ambientLight": [0.42, 0.48, 0.58], "fog": True, "fogColor": [0.78, 0.88, 0.95], "fogStartDistance": 60,
+            "fogEndDistance": 420, "skyTopColor": [0.22, 0.5, 0.86], "skyHorizonColor": [0.8, 0.9, 0.97],
+            "skyBottomColor": [0.55, 0.62, 0.66], "sun": "Sun"}}]},
+        {"name": "Sun", "rotation": [48, -35, 0], "components": [{"type": "Light", "fields": {
+            "color": [1.0, 0.94, 0.82], "intensity": 1.15, "shadows": 2, "shadowStrength": 0.8}}]},
+        {"name": "Ground", "position": [0, -50.5, 100], "scale": [3, 1, 1.5], "components": [
+            {"type": "MeshFilter", "fields": {"mesh": "Assets/Game/Render/Meshes/Ground.mesh"}},
+            {"type": "MeshRenderer", "fields": {"materials": ["Assets/Game/Render/Materials/Ground.mat"]}}]},
+        {"name": "Road", "layer": ROAD_LAYER, "position": [0, 0, -80], "scale": [1, 1, 0.4], "components": [
+            {"type": "MeshFilter", "fields": {"mesh": "Assets/Game/Render/Models/Track/SlopeRunOut.gltf"}},
+            {"type": "MeshRenderer", "fields": {"materials": ["Assets/Game/Render/Materials/TrackPaint.mat"]}},
+            {"type": "BoxCollider", "fields": {"center": [0, -0.5, 100], "size": [SLOPE_WIDTH, 1, 200]}}]},
+        {"template": "Assets/Game/Entity/Track/Slope.prefab", "name": "Slope", "position": [0, 0, 0]},
+        {"template": "Assets/Game/Entity/Track/JumpPlatform.prefab", "name": "JumpPlatform", "position": [0, 0, -44]},
+        {"template": "Assets/Game/Entity/Track/VelocitySetter.prefab", "name": "VelocitySetter", "position": [0, 0, -13]},
+        {"template": "Assets/Game/Entity/Track/Trampoline.prefab", "name": "Trampoline", "position": [0, 0, -27]},
+        {"template": "Assets/Game/Entity/Car/Car01.prefab", "name": "Car01", "position": [0, 0.5, -58]},
+        {"name": "MainCamera", "tag": "MainCamera", "position": list(camera_position), "rotation": list(camera_rotation),
+         "components": [{"type": "Camera", "fields": {"farClipPlane": 600}}]},
+    ]}
+
+
 def write_json(path, doc):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -335,6 +362,7 @@ def main():
     write_json(os.path.join(entity, "JumpPlatform.prefab"), jump_platform_prefab())
     write_json(os.path.join(entity, "Trampoline.prefab"), trampoline_prefab())
     write_json(os.path.join(entity, "VelocitySetter.prefab"), velocity_setter_prefab())
+    write_json(os.path.join(assets, "Scene", "TrackPreview.scene"), preview_scene((-9, 9, -78), (11, 11, 0)))
 
 
 if __name__ == "__main__":

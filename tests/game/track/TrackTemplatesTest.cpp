@@ -219,12 +219,17 @@ TEST_F(TrackTemplatesTest, TheShippedJumpPlatformAndVelocitySetterAreWired) {
     car->AddComponent(new CarTrampolineHandler());
     body->SetVelocity({0.0f, 0.0f, 30.0f});
     bool launchedBySetter = false;
+    float highestOverKicker = 0.0f;
     for (int frame = 0; frame < 200 && !launchedBySetter; ++frame) {
         Frame();
+        const Vector3 p = car->transform()->position();
+        if (p.z > 30.0f && p.z < 70.0f) highestOverKicker = std::max(highestOverKicker, p.y);
         const Vector3 expected = setter->Director()->forward() * setter->Speed();
         launchedBySetter = (body->velocity() - expected).magnitude() < 0.5f;
     }
     EXPECT_GE(jumps.size(), 1u);
+    // Up the 2.5 m face on its wheels and off the lip into the air.
+    EXPECT_GT(highestOverKicker, 3.2f);
     EXPECT_TRUE(launchedBySetter);
 }
 
