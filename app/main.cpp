@@ -23,6 +23,7 @@
 #include "platform/asset/AssetDatabase.h"
 #include "platform/asset/AssetError.h"
 #include "platform/asset/SceneAsset.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -195,6 +196,13 @@ int main(int argc, char** argv) {
     // Task resumptions hook into the loop before the first frame, so tasks started by the first
     // frame's code already resume in it.
     task::Scheduler::Install();
+    // Sound through the speakers in a window; headless runs mix into SDL's silent driver, so the
+    // sounds still start, loop and end in time.
+    {
+        audio::AudioDevice::Options audioOptions;
+        audioOptions.silent = options.headless;
+        audio::AudioDevice::Open(audioOptions);
+    }
     if (options.debug) sdk::DebugOverlay::EnableFromCommandLine();
     sdk::DebugOverlay::Install();
     // Without --scene the game itself starts: the launch scene runs the start-up over the first
@@ -329,5 +337,6 @@ int main(int argc, char** argv) {
     engine::Runtime::Reset();
     renderer.reset();
     backend.reset();
+    audio::AudioDevice::Close();
     return launchFailed ? 1 : 0;
 }

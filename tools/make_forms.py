@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the race HUD, home, coin, loading and rating form templates under assets/Game/UI/Form/. Every form is laid
+"""Writes the race HUD, home, coin, loading, rating, settings and pause form templates under assets/Game/UI/Form/. Every form is laid
 out on the 1080 x 1920 reference canvas, scaled to the screen's width: a taller phone (9:16 up to
 9:21) gets a taller canvas, and content anchored to the top or the bottom edge keeps its place; edges that hold content stay clear of the top
 120 px and the bottom 80 px. Sprites come from the widget atlas (tools/make_ui_atlas.py).
@@ -67,8 +67,8 @@ def outline(width=4):
     return {"type": "Outline", "fields": {"effectColor": [0.02, 0.02, 0.06, 0.9], "effectDistance": [width, -width]}}
 
 
-def label(name, value, size, rt, color=WHITE):
-    return node(name, rt, text(value, size, color), outline(5 if size >= 64 else 3))
+def label(name, value, size, rt, color=WHITE, align=4):
+    return node(name, rt, text(value, size, color, align), outline(5 if size >= 64 else 3))
 
 
 def form(name, logic, children, depth_note):
@@ -134,9 +134,15 @@ home_children = [
          children=[label("Label", "TAP TO START", 96, rect(stretch=FULL))]),
 ]
 buttons = [upgrade_button(n, k, c, t, x) for (n, k, c, t), x in zip(UPGRADES, (-340, 0, 340))]
+# The gear at the top left, below the notch band, opposite the coin counter.
+settings_button = node("Settings", rect(anchor=(0, 1), size=(150, 150), pos=(40, -150), pivot=(0, 1)),
+                       image([0.05, 0.06, 0.12, 0.6], "Button", sliced=True, raycast=True),
+                       {"type": "Button", "fields": {"targetGraphic": "Settings"}}, {"type": "ClickAudioPlayer"},
+                       children=[label("Icon", "\u2699", 100, rect(stretch=FULL))])
 form("HomeForm", {"type": "HomeForm", "fields": {"upgradeButtons": [b["name"] for b in buttons],
-                                                 "allStaticElements": [b["name"] for b in buttons]}},
-     home_children + buttons, "the upgrade buttons")
+                                                 "allStaticElements": [b["name"] for b in buttons],
+                                                 "settingsButton": "Settings"}},
+     home_children + buttons + [settings_button], "the upgrade buttons and the settings gear")
 
 # ---- CoinForm: the counter at the top right, below the notch band; the coin template flies.
 form("CoinForm", {"type": "CoinForm", "fields": {"coinCountText": "Counter/Count", "burstCoinTemplate": "FlyingCoin",
@@ -327,3 +333,91 @@ form("EvaluationForm", {"type": "EvaluationForm",
                                    "allStaticElements": ["Distance", "Reward", "Progress", "NextLevel"]}},
      [node("Dim", rect(stretch=FULL), image([0, 0, 0, 0.35])), distance, reward, progress, next_level, collect],
      "the race result")
+
+
+# ---- Shared by the settings and pause panels: a dimmed screen and a centred window, buttons that tap.
+WINDOW = [0.1, 0.12, 0.2, 0.96]
+KEY = [0.2, 0.6, 0.98, 1]
+
+
+def tap_button(name, path, word, size, pos, color=KEY, anchor=(0.5, 0.5), text_size=72):
+    return node(name, rect(anchor=anchor, size=size, pos=pos),
+                image(color, "Button", sliced=True, raycast=True),
+                {"type": "Button", "fields": {"targetGraphic": path}}, {"type": "ClickAudioPlayer"},
+                children=[label("Label", word, text_size, rect(stretch=FULL))])
+
+
+def dim():
+    return node("Dim", rect(stretch=FULL), image([0, 0, 0, 0.6], raycast=True))
+
+
+# ---- SettingsForm: one row per setting, every control at least 150 x 150, the window within the
+# 1720 px between the notch band and the home bar.
+ROW_TOP, ROW_STEP = 420, 190
+
+
+def row_y(i):
+    return ROW_TOP - ROW_STEP * i
+
+
+def row_title(title):
+    # Left-aligned along the window's inner edge.
+    return label("Title", title, 56, rect(anchor=(0, 0.5), size=(520, 90), pos=(60, 0), pivot=(0, 0.5)), WHITE, align=3)
+
+
+def stepper(row, title, key, i, bar=False, value="80%"):
+    base = "Window/" + row
+    children = [row_title(title),
+                tap_button("Down", base + "/Down", "-", (150, 150), (80, 0), text_size=96),
+                label("Value", value, 64, rect(size=(230, 100), pos=(240, 0))),
+                tap_button("Up", base + "/Up", "+", (150, 150), (400, 0), text_size=96)]
+    fields = {key + "DownButton": base + "/Down", key + "UpButton": base + "/Up", key + "ValueText": base + "/Value"}
+    if bar:
+        children.append(node("Bar", rect(size=(540, 16), pos=(240, -78)), image([0.05, 0.06, 0.12, 0.8], "Bar", sliced=True),
+                             children=[node("Fill", rect(stretch=FULL), image(GOLD, "Bar", fill=(0, 0, 0.8)))]))
+        fields[key + "Bar"] = base + "/Bar/Fill"
+    return node(row, rect(size=(900, 170), pos=(-60, row_y(i)))), children, fields
+
+
+def settings_rows():
+    rows, fields = [], {}
+    for i, (row, title, key, bar) in enumerate([("Music", "MUSIC", "music", True),
+                                                ("Effects", "EFFECTS", "effects", True)]):
+        n, children, f = stepper(row, title, key, i, bar)
+        n["children"] = children
+        rows.append(n)
+        fields.update(f)
+    for i, (row, title, key, word, width) in enumerate([("Vibration", "VIBRATE ON SHIFT", "vibration", "ON", 300),
+                                                        ("Quality", "GRAPHICS", "quality", "AUTO", 380)], start=2):
+        base = "Window/" + row
+        button = tap_button("Toggle", base + "/Toggle", word, (width, 150), (475 - width / 2, 0), text_size=64)
+        n = node(row, rect(size=(900, 170), pos=(-60, row_y(i))),
+                 children=[row_title(title), button])
+        rows.append(n)
+        fields[key + "Button"] = base + "/Toggle"
+        fields[key + "ValueText"] = base + "/Toggle/Label"
+    n, children, f = stepper("Offset", "SHIFT TIMING", "offset", 4, value="0 MS")
+    n["children"] = children + [label("Hint", "ADD TIME IF YOUR SHIFTS FEEL LATE", 40,
+                                      rect(size=(900, 60), pos=(60, -115)), [0.75, 0.8, 0.9, 1])]
+    rows.append(n)
+    fields.update(f)
+    return rows, fields
+
+
+rows, settings_fields = settings_rows()
+settings_fields["closeButton"] = "Window/Done"
+form("SettingsForm", {"type": "SettingsForm", "fields": settings_fields},
+     [dim(),
+      node("Window", rect(size=(1000, 1500)), image(WINDOW, "Panel", sliced=True),
+           children=[label("Title", "SETTINGS", 110, rect(anchor=(0.5, 1), size=(900, 140), pos=(0, -110)), GOLD)]
+           + rows + [tap_button("Done", "Window/Done", "DONE", (460, 170), (0, 95), PERFECT, anchor=(0.5, 0))])],
+     "the settings panel")
+
+# ---- PauseForm: resume (the big one, where the thumb is) and quit.
+form("PauseForm", {"type": "PauseForm", "fields": {"resumeButton": "Window/Resume", "quitButton": "Window/Quit"}},
+     [dim(),
+      node("Window", rect(size=(900, 900)), image(WINDOW, "Panel", sliced=True),
+           children=[label("Title", "PAUSED", 130, rect(anchor=(0.5, 1), size=(860, 170), pos=(0, -140)), GOLD),
+                     tap_button("Resume", "Window/Resume", "RESUME", (640, 220), (0, 20), PERFECT, text_size=96),
+                     tap_button("Quit", "Window/Quit", "QUIT", (640, 170), (0, -230), LATE, text_size=72)])],
+     "the pause panel")

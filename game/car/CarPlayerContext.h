@@ -42,6 +42,9 @@ public:
     virtual void ReportNo2(std::string_view result, float fillFraction) = 0;
     // The level camera entity's transform, which the 3D pointer turns to face; null without one.
     virtual engine::Transform* LevelCameraTransform() const = 0;
+    // s: the player's shift-timing offset; a press is judged where the pointer stood this long
+    // before the game saw it (touch latency). 0 unless the player set one.
+    virtual float ShiftTimingOffsetSeconds() const { return 0.0f; }
 };
 
 class CarPlayerContext {

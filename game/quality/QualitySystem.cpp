@@ -3,12 +3,15 @@
 #include "game/core/Framework.h"
 #include "game/core/Log.h"
 #include "game/data/GameDataSystem.h"
+#include "game/data/PlayerSettingsSystem.h"
 #include "game/data/setting/QualitySetting.h"
 #include "game/data/setting/SettingUtility.h"
+#include "game/entity/OnPlayerSettingsChangedEventArgs.h"
 #include "game/entity/OnQualityLevelChangedEventArgs.h"
 #include "game/quality/QualityCameras.h"
 #include "game/util/CommonUtility.h"
 #include "platform/app/EventComponent.h"
+#include "platform/app/GameEventHandler.h"
 #include "platform/engine/Screen.h"
 #include "platform/render/RenderPipelineAsset.h"
 #include "platform/sdk/DebugOverlay.h"
@@ -74,7 +77,15 @@ void QualitySystem::OnEnable() {
     screenWidth = engine::Screen::width();
     screenHeight = engine::Screen::height();
     UpdateRenderScale();
-    if (!configs.empty()) ApplyQualityLevel(currentQualityLevel);
+    playerChoice = PlayerSettings::QualityAuto;
+    if (const auto* settings = GameSystem::PlayerSettingsSystem::Get())
+        ApplyPlayerChoice(settings->Settings().quality);
+    if (!configs.empty() && !currentConfig) ApplyQualityLevel(currentQualityLevel);
+    if (auto* events = Framework::EventComponent(); events && !settingsSubscribed) {
+        events->Subscribe(GameEvent::OnPlayerSettingsChangedEventArgs::UniqueId(),
+                          fw::GameEventHandler::Bind<&QualitySystem::OnSettingsChanged>(this));
+        settingsSubscribed = true;
+    }
     sdk::DebugOverlay::SetQualityLevelProvider([] {
         const QualitySystem* quality = Get();
         return quality ? quality->CurrentQualityLevel() : -1;
@@ -91,7 +102,40 @@ void QualitySystem::OnDisable() {
     SystemBase::OnDisable();
     available = false;
     sdk::DebugOverlay::SetQualityLevelProvider(nullptr);
+    if (auto* events = Framework::EventComponent(); events && settingsSubscribed)
+        events->Unsubscribe(GameEvent::OnPlayerSettingsChangedEventArgs::UniqueId(),
+                            fw::GameEventHandler::Bind<&QualitySystem::OnSettingsChanged>(this));
+    settingsSubscribed = false;
     if (pipelineAssetModifier) pipelineAssetModifier->RenderScale(1.0f);
+}
+
+// Deleted without being disabled (the registry skips that while quitting): the event manager must
+// not call into a deleted system.
+QualitySystem::~QualitySystem() {
+    if (auto* events = Framework::EventComponent(); events && settingsSubscribed)
+        events->Unsubscribe(GameEvent::OnPlayerSettingsChangedEventArgs::UniqueId(),
+                            fw::GameEventHandler::Bind<&QualitySystem::OnSettingsChanged>(this));
+}
+
+void QualitySystem::ApplyPlayerChoice(int choice) {
+    const int count = static_cast<int>(configs.size());
+    if (choice != PlayerSettings::QualityAuto && (choice < 0 || choice >= count)) {
+        Log::Error("QualitySystem: the chosen quality level " + std::to_string(choice) + " is outside 0.." +
+                   std::to_string(count - 1) + "; choosing automatically");
+        choice = PlayerSettings::QualityAuto;
+    }
+    playerChoice = choice;
+    degradeTimer = 0.0f;
+    if (choice == PlayerSettings::QualityAuto) return;
+    currentQualityLevel = choice;
+    ApplyQualityLevel(choice);
+}
+
+void QualitySystem::OnSettingsChanged(const void*, fw::GameEventArgs& e) {
+    if (!GameEvent::OnPlayerSettingsChangedEventArgs::From(e)) return;
+    const auto* settings = GameSystem::PlayerSettingsSystem::Get();
+    if (settings && settings->Settings().quality != playerChoice)
+        ApplyPlayerChoice(settings->Settings().quality);
 }
 
 void QualitySystem::ApplyQualityLevel(int n) {
@@ -145,7 +189,9 @@ void QualitySystem::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     const float mean = sum / static_cast<float>(frameCount);
     frameRate = static_cast<int>(RoundHalfEven(1.0f / std::max(mean, 0.0001f)));
 
-    if (!currentConfig || currentQualityLevel >= static_cast<int>(configs.size()) - 1) return;
+    if (!currentConfig || playerChoice != PlayerSettings::QualityAuto ||
+        currentQualityLevel >= static_cast<int>(configs.size()) - 1)
+        return;
     if (frameRate < currentConfig->targetFrameRate) {
         degradeTimer += elapseSeconds;
         if (degradeTimer < qualityDegradeCheckTimeThreshold) return;

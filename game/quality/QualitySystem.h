@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace fw {
+class GameEventArgs;
+}
+
 namespace Game::Quality {
 
 // Keeps the game's rendering cost within what the device manages: it smooths the frame rate over
@@ -21,6 +25,10 @@ namespace Game::Quality {
 // damaged save) starts at the nearest level that exists; the 3D scene is never drawn at more pixels
 // than the screen shows (the widths assume a 1080-pixel phone); and a screen that changes size is
 // followed at once, in the frame it changed.
+//
+// The player can fix a level on the settings panel (PlayerSettings::quality): that level is applied
+// and the step-down stays off until the player goes back to automatic, which goes on adapting from
+// the level in force. A fixed level the list does not have counts as automatic, with a log line.
 class QualitySystem final : public System<QualitySystem> {
 public:
     static constexpr int SmoothFrameCount = 60;
@@ -45,6 +53,12 @@ public:
     // Whether the main camera should render to the screen for a preferred width.
     static bool IsNativeWidth(int width);
 
+    // PlayerSettings::QualityAuto or a fixed level index; applies it at once.
+    void ApplyPlayerChoice(int choice);
+    // The level the player fixed, or PlayerSettings::QualityAuto.
+    int PlayerChoice() const { return playerChoice; }
+
+    ~QualitySystem() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
@@ -58,6 +72,7 @@ private:
     // Render scale for wide screens and the current configuration again, after a size change.
     void FollowScreen();
     void UpdateRenderScale();
+    void OnSettingsChanged(const void* sender, fw::GameEventArgs& e);
 
     std::vector<QualityConfig> configs;
     float qualityDegradeCheckTimeThreshold = 8.0f;
@@ -73,6 +88,8 @@ private:
     std::optional<PipelineAssetModifier> pipelineAssetModifier;
     int screenWidth = 0;
     int screenHeight = 0;
+    int playerChoice = -1; // PlayerSettings::QualityAuto
+    bool settingsSubscribed = false;
 };
 
 } // namespace Game::Quality

@@ -5,8 +5,10 @@
 #include "game/core/CoroutineSystem.h"
 #include "game/core/DebugConsoleSystem.h"
 #include "game/core/Framework.h"
+#include "game/core/Log.h"
 #include "game/core/ResourceUtility.h"
 #include "game/data/GameDataSystem.h"
+#include "game/data/PlayerSettingsSystem.h"
 #include "game/data/setting/GameSetting.h"
 #include "game/data/setting/QualitySetting.h"
 #include "game/data/setting/ReportSetting.h"
@@ -18,6 +20,10 @@
 #include "game/level/SceneSystem.h"
 #include "game/quality/QualitySystem.h"
 #include "game/report/ReportEventSystem.h"
+#include "game/sound/GameSoundSystem.h"
+#include "game/sound/SoundResourceSet.h"
+#include "game/sound/SoundSetting.h"
+#include "game/ui/PauseSystem.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/UiDepth.h"
@@ -27,6 +33,7 @@
 #include "platform/asset/AssetDatabase.h"
 #include "platform/task/WhenAll.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -71,6 +78,9 @@ void RequireSetting(const T* setting, const char* relativePath) {
 task::Task<void> GameStartUtility::StartLoadAsync() {
     co_await InitResourceAsync();
     SystemBase::Create<GameSystem::GameDataSystem>();
+    // The player's settings right after the record: the volumes reach the mixer before anything
+    // plays, and the quality system reads the player's choice when it starts.
+    SystemBase::Create<GameSystem::PlayerSettingsSystem>();
     co_await GameVariantLoadAsync();
     co_await GameStartUpAsync();
 }
@@ -114,6 +124,16 @@ task::Task<void> GameStartUtility::GameStartUpAsync() {
 
     co_await LoadTables();
 
+    // The sound set is not needed to play: without it the game runs silent, and says why.
+    auto soundSetLoad = ResourceUtility::LoadAssetAsync<const Sound::SoundResourceSet>(SoundSetPath, true);
+    auto soundSettingLoad =
+        ResourceUtility::LoadAssetAsync<const Sound::SoundSetting>(SoundSettingPath, true);
+    std::shared_ptr<const Sound::SoundResourceSet> soundSet = co_await soundSetLoad;
+    std::shared_ptr<const Sound::SoundSetting> soundSetting = co_await soundSettingLoad;
+    if (!soundSet)
+        Log::Error(AssetPathUtility::GetCommonAssetPath(SoundSetPath) +
+                   " did not load: the game plays no sound");
+
     SystemBase::Create<Level::SceneSystem>();
     SystemBase::Create<Entity::EntitySystem>();
     auto* uiSystem = SystemBase::Create<UI::UISystem>();
@@ -123,6 +143,8 @@ task::Task<void> GameStartUtility::GameStartUpAsync() {
     SystemBase::Create<GameSystem::DebugConsoleSystem>();
     SystemBase::Create<Quality::QualitySystem>();
     SystemBase::Create<Report::ReportEventSystem>();
+    SystemBase::Create<Sound::GameSoundSystem>(std::move(soundSet), std::move(soundSetting));
+    SystemBase::Create<UI::PauseSystem>();
 
     std::vector<task::Task<UI::GameUIFormLogic*>> openings;
     openings.push_back(UI::UIUtility::OpenFormAsync(UI::BlackForm::UniqueId()));

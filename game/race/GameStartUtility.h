@@ -13,6 +13,10 @@ namespace Game {
 // here.
 class GameStartUtility {
 public:
+    // The sound set and the sound setting, relative to the game folder.
+    static constexpr const char* SoundSetPath = "Sound/SoundSet.asset";
+    static constexpr const char* SoundSettingPath = "Sound/SoundSetting.asset";
+
     static task::Task<void> StartLoadAsync();
     // Our resource component needs no preparation (the editor's resource mode and the packed
     // resources of a phone build do not exist here): it finishes at once once the launch scene has

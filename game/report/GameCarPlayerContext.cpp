@@ -1,6 +1,7 @@
 #include "game/report/GameCarPlayerContext.h"
 
 #include "game/data/GameDataSystem.h"
+#include "game/data/PlayerSettingsSystem.h"
 #include "game/data/table/BoostUpgradeTable.h"
 #include "game/data/table/PowerUpgradeTable.h"
 #include "game/report/ReportEventSystem.h"
@@ -57,6 +58,11 @@ void GameCarPlayerContext::ReportNo2(std::string_view result, float fillFraction
 
 engine::Transform* GameCarPlayerContext::LevelCameraTransform() const {
     return levelCameraSource ? levelCameraSource() : nullptr;
+}
+
+float GameCarPlayerContext::ShiftTimingOffsetSeconds() const {
+    const auto* settings = GameSystem::PlayerSettingsSystem::Get();
+    return settings ? settings->ShiftTimingOffsetSeconds() : 0.0f;
 }
 
 } // namespace Game::Report

@@ -27,6 +27,8 @@ public:
     void ReportShift(int level, Car::ShiftType shiftType) override;
     void ReportNo2(std::string_view result, float fillFraction) override;
     engine::Transform* LevelCameraTransform() const override;
+    // The settings store's offset; 0 without one.
+    float ShiftTimingOffsetSeconds() const override;
 
     // Where LevelCameraTransform() looks (the race flow hands in the level camera rig's); empty
     // answers null.

@@ -2,6 +2,7 @@
 
 #include "game/core/Framework.h"
 #include "game/core/UniqueIdGenerator.h"
+#include "game/entity/OnCarBounceEventArgs.h"
 #include "game/entity/OnCarTriggerEnterEventArgs.h"
 #include "game/track/Trampoline.h"
 #include "game/track/VelocitySetter.h"
@@ -74,6 +75,9 @@ void CarTrampolineHandler::Bounce(Level::Trampoline& trampoline) {
         body->SetVelocity(trampoline.BounceDirection() * speed);
     }
     trampoline.PlayBounceEffect();
+    // The bounce's sound (one per accepted bounce, like the effect).
+    if (auto* events = Framework::EventComponent())
+        events->Fire(this, GameEvent::OnCarBounceEventArgs::Create());
     trampolineUsedRecords.push_back({engine::Ref<Level::Trampoline>(&trampoline), TrampolineIgnoreTime});
 }
 

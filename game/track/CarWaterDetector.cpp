@@ -4,6 +4,7 @@
 #include "game/core/Framework.h"
 #include "game/core/GameLogicException.h"
 #include "game/core/UniqueIdGenerator.h"
+#include "game/entity/OnCarEnterWaterEventArgs.h"
 #include "game/entity/OnPlayerEnterJumpingArea.h"
 #include "game/track/CarForceInWater.h"
 #include "game/track/CarWaterJumpAngleLimit.h"
@@ -15,6 +16,9 @@
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
 
 namespace Game::Car {
 
@@ -92,6 +96,12 @@ void CarWaterDetector::EnterWater() {
         const math::Vector3 car = OwnerTransform()->position();
         fx->SetPosition({car.x, fx->position().y, car.z});
         splash->Play(true);
+    }
+    // The splash's sound: louder the faster the car came down.
+    if (auto* events = Framework::EventComponent()) {
+        const physics::Rigidbody* body = Car()->CarRigidbody();
+        const float fall = body ? std::max(-body->velocity().y, 0.0f) : 0.0f;
+        events->Fire(this, GameEvent::OnCarEnterWaterEventArgs::Create(fall));
     }
     const int airId = Car()->ForceInAirComponentId();
     if (airId >= 0) RemoveEntityComponent(airId);

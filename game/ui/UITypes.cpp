@@ -9,6 +9,8 @@
 #include "game/ui/forms/HomeForm.h"
 #include "game/ui/forms/HudForms.h"
 #include "game/ui/forms/LoadingForm.h"
+#include "game/ui/forms/PauseForm.h"
+#include "game/ui/forms/SettingsForm.h"
 #include "game/ui/widgets/ClickAudioPlayer.h"
 #include "game/ui/widgets/EmptyButton.h"
 #include "game/ui/widgets/ImageWithUV2.h"
@@ -47,6 +49,8 @@ void RegisterUITypes() {
     asset::TypeRegistry::RegisterComponent<EvaluationProgress>("EvaluationProgress");
     asset::TypeRegistry::RegisterComponent<NextLevel>("NextLevel");
     asset::TypeRegistry::RegisterComponent<AppScoreForm>("AppScoreForm");
+    asset::TypeRegistry::RegisterComponent<PauseForm>("PauseForm");
+    asset::TypeRegistry::RegisterComponent<SettingsForm>("SettingsForm");
     asset::TypeRegistry::RegisterComponent<Utility::PropagateEventTrigger>("PropagateEventTrigger");
     asset::TypeRegistry::RegisterComponent<ClickAudioPlayer>("ClickAudioPlayer");
     asset::TypeRegistry::RegisterComponent<EmptyButton>("EmptyButton");

@@ -21,6 +21,7 @@ struct InputState {
     InputSource* source = nullptr;
     math::Vector2 mouse;
     bool mouseDown = false, mousePressed = false, mouseReleased = false;
+    bool backQueued = false, backDown = false;
     bool hooked = false;
     bool resetHooked = false;
 
@@ -140,6 +141,8 @@ void Input::BeginFrame() {
     s.frame.clear();
     s.mousePressed = false;
     s.mouseReleased = false;
+    s.backDown = s.backQueued;
+    s.backQueued = false;
     if (s.source) s.source->Poll(Time::frameCount(), s.queued);
     for (PointerEvent& e : s.queued)
         Apply(s, e);
@@ -157,7 +160,12 @@ void Input::Reset() {
     s.source = nullptr;
     s.mouse = {};
     s.mouseDown = s.mousePressed = s.mouseReleased = false;
+    s.backQueued = s.backDown = false;
 }
+
+void Input::QueueBack() { S().backQueued = true; }
+
+bool Input::GetBackDown() { return S().backDown; }
 
 void ScriptedInput::Add(long frame, const PointerEvent& event) {
     // Keep frame order; events of one frame keep the order they were added in.

@@ -61,6 +61,11 @@ public:
     // Adds an event for the next frame. Events for an unknown pointer (an Up without Down) are
     // dropped when taken in; a Down of a pointer already down counts as a Move.
     static void Queue(const PointerEvent& event);
+    // The back control: Escape on a keyboard, the back button on a phone. Queued like the pointer
+    // events and true for the one frame that takes it in.
+    static void QueueBack();
+    static bool GetBackDown();
+
     // A source polled at the start of each frame, after the queued events (null: none). Not owned.
     static void SetSource(InputSource* source);
 

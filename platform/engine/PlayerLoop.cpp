@@ -106,7 +106,7 @@ void PlayerLoop::RunFrame(float realSeconds) {
     ++t.frameCount;
     t.realtime += realSeconds;
     t.unscaledDeltaTime = std::min(realSeconds, t.maximumDeltaTime);
-    t.deltaTime = t.unscaledDeltaTime * t.timeScale;
+    t.deltaTime = t.paused ? 0.0f : t.unscaledDeltaTime * t.timeScale;
     t.unscaledTime += t.unscaledDeltaTime;
     t.time += t.deltaTime;
     s.phase = Phase::Input;
@@ -116,7 +116,7 @@ void PlayerLoop::RunFrame(float realSeconds) {
     // 2. Fixed steps: catch the fixed clock up with the scaled clock. The small tolerance keeps
     // float sums of the step from dropping a step that is due.
     const double step = t.fixedDeltaTime;
-    while (t.timeScale > 0.0f && t.fixedTime + step <= t.time + step * 1e-4) {
+    while (!t.paused && t.timeScale > 0.0f && t.fixedTime + step <= t.time + step * 1e-4) {
         t.fixedTime += step;
         t.inFixedStep = true;
         s.phase = Phase::FixedUpdate;

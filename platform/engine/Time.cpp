@@ -2,7 +2,9 @@
 
 namespace engine {
 
-float Time::fixedUnscaledDeltaTime() { return s.timeScale > 0.0f ? s.fixedDeltaTime / s.timeScale : 0.0f; }
+float Time::fixedUnscaledDeltaTime() {
+    return s.timeScale > 0.0f && !s.paused ? s.fixedDeltaTime / s.timeScale : 0.0f;
+}
 
 void Time::SetFixedDeltaTime(float seconds) {
     // A step shorter than a microsecond would make the catch-up loop spin forever.

@@ -17,6 +17,7 @@ struct TimeState {
     double realtime = 0.0;
     std::int64_t frameCount = 0;
     bool inFixedStep = false;
+    bool paused = false;
 };
 
 // The frame clock. PlayerLoop writes it at the start of every frame and around every fixed step;
@@ -29,7 +30,8 @@ public:
         return s.inFixedStep ? fixedUnscaledDeltaTime() : s.unscaledDeltaTime;
     }
     static float fixedDeltaTime() { return s.fixedDeltaTime; }
-    // Real seconds one fixed step stands for: fixedDeltaTime / timeScale (0 while time is frozen).
+    // Real seconds one fixed step stands for: fixedDeltaTime / timeScale (0 while time is frozen or
+    // paused).
     static float fixedUnscaledDeltaTime();
     static float timeScale() { return s.timeScale; }
     static float maximumDeltaTime() { return s.maximumDeltaTime; }
@@ -49,6 +51,13 @@ public:
 
     // A negative scale is treated as 0 (frozen).
     static void SetTimeScale(float scale) { s.timeScale = scale > 0.0f ? scale : 0.0f; }
+
+    // The player's pause, apart from the time scale: while paused, scaled time stands still (no
+    // fixed step runs, deltaTime reads 0) whatever the game sets as its scale, and the scale it sets
+    // meanwhile (slow motion, the pointer putting it back to 1) holds again on resume. Unscaled time
+    // runs on, so the pause panel's tweens and taps still work. Takes effect from the next frame.
+    static bool isPaused() { return s.paused; }
+    static void SetPaused(bool paused) { s.paused = paused; }
     static void SetFixedDeltaTime(float seconds);
     static void SetMaximumDeltaTime(float seconds);
 

@@ -88,6 +88,11 @@ void Window::PollEvents() {
         case SDL_APP_DIDENTERFOREGROUND:
             engine::Application::SetFocus(true);
             break;
+        case SDL_KEYDOWN:
+            // Escape on the desktop, the back button on a phone (SDL maps it to AC Back).
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                engine::Input::QueueBack();
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 engine::Screen::SetSize(drawableWidth(), drawableHeight());

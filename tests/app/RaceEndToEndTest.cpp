@@ -460,7 +460,7 @@ TEST_F(RaceEndToEndTest, TheCoastingStageSlowsTimeForTheHoldPromptForThreeRealSe
     EXPECT_NE(WaitForTheResult(), nullptr);
 }
 
-TEST_F(RaceEndToEndTest, TheHudShowsThePlayerCarAndTheBoatsRunsBeginWithTheRace) {
+TEST_F(RaceEndToEndTest, TheHudShowsThePlayerCarAndTheBoatsSetOffAgainWithTheRace) {
     ReturningPlayerOnTheGauge();
     LaunchToTheReadyScreen();
     Game::Level::SceneManager* scene = Game::Level::SceneManager::Current();
@@ -655,6 +655,32 @@ TEST_F(RaceEndToEndTest, UnderTheNeedleVariantTheRaceRunsWithoutTheGaugeToTheNex
     ASSERT_NE(result, nullptr);
     ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
     ASSERT_TRUE(game->RunUntil([] { return LevelLoaded("Lv1"); }, 60 * 30));
+}
+
+TEST_F(RaceEndToEndTest, OnTheLastLevelACoveredPoolReloadsTheSameLevel) {
+    // A game of one level: Lv0 is the last.
+    {
+        const fs::path file = root / "content/Game/Setting/GameSetting.asset";
+        nlohmann::ordered_json setting;
+        std::ifstream(file) >> setting;
+        setting["fields"]["levelsCount"] = 0;
+        std::ofstream(file, std::ios::trunc) << setting.dump(1);
+    }
+    PatchLevel(0, [](nlohmann::ordered_json& fields) { fields["decelerationAreaLength"] = 10.0; });
+    ReturningPlayerOnTheGauge();
+    LaunchToTheReadyScreen();
+    game->ClearJournal();
+    PlayScriptedRace();
+    Game::UI::EvaluationForm* result = WaitForTheResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_GE(result->openParam.progressPercent, 1.0f);
+    EXPECT_FALSE(result->nextLevelEntrance->gameObject()->activeSelf()) << "there is no next level";
+    ASSERT_TRUE(game->TapOn(result->rewardButton->gameObject()));
+    ASSERT_TRUE(game->RunUntil(
+        [] { return Game::Race::RaceEvaluationSystem::Get() == nullptr && LevelLoaded("Lv0"); }, 60 * 30));
+    EXPECT_EQ(GameDataSystem::Get()->PlayerCurrentLevel(), 0);
+    EXPECT_EQ(GameDataSystem::Get()->Level(), 0);
+    EXPECT_TRUE(game->JournalOf("open LoadingForm").empty()) << "reloaded in place, not loaded anew";
 }
 
 } // namespace

@@ -145,6 +145,31 @@ Buffer No2Whoosh() {
     return Master(std::move(b), -3.0f, 0.005f, 0.05f);
 }
 
+Buffer No2Burn() {
+    // One second of the nitro's roar that loops seamlessly while the player holds: rushing air and
+    // a low rumble, both noise filtered around the loop twice so its start continues its end, with
+    // a flutter of whole cycles (12 Hz) so the loop point does not show.
+    Buffer b = Mono(1.0f, kRate);
+    const int n = b.frames();
+    Noise noise(33);
+    std::vector<float> raw(static_cast<std::size_t>(n));
+    for (float& v : raw)
+        v = noise.Next();
+    Filter band, low;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int f = 0; f < n; ++f) {
+            const float x = raw[static_cast<std::size_t>(f)];
+            const float air = band.Step(x, 2400.0f, 0.5f, kRate).band;
+            const float rumble = low.Step(x, 160.0f, 0.1f, kRate).low;
+            if (pass == 1) {
+                const float flutter = 0.8f + 0.2f * std::sin(kTau * 12.0f * TimeOf(f));
+                b.samples[static_cast<std::size_t>(f)] = (air * 1.3f + rumble * 1.6f) * flutter;
+            }
+        }
+    Normalize(b, -9.0f);
+    return b;
+}
+
 Buffer Splash() {
     // A burst of water noise closing down, and bubbles rising through it.
     Buffer b = Mono(1.0f, kRate);

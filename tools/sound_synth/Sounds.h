@@ -10,7 +10,8 @@ Buffer ShiftClick();
 Buffer ShiftPerfect();
 Buffer ShiftLate();
 Buffer CountdownBeep(bool final);
-Buffer No2Whoosh();
+Buffer No2Whoosh(); // the ignition when the player starts to hold
+Buffer No2Burn();   // a seamless one-second loop while NO2 burns
 Buffer Splash();
 Buffer Bounce();
 Buffer Crash();

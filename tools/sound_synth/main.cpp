@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         {"countdown_beep", [] { return synth::CountdownBeep(false); }},
         {"countdown_go", [] { return synth::CountdownBeep(true); }},
         {"no2_whoosh", synth::No2Whoosh},
+        {"no2_burn", synth::No2Burn},
         {"splash", synth::Splash},
         {"bounce", synth::Bounce},
         {"crash", synth::Crash},

@@ -33,7 +33,12 @@ void CarGearBox::OnEntityUpdate(float elapseSeconds, float) {
     const bool touching = input && input->IsTouching();
     if (touching && isPointerUpped) {
         isPointerUpped = false;
+        // A press is judged where the pointer stood when the player's finger came down: the
+        // player's shift-timing offset makes up for the screen's touch latency. An automatic
+        // shift (the 2D pointer running off the gauge) is judged where the pointer is.
+        pressLatencySeconds = CarPlayerContext::Get().ShiftTimingOffsetSeconds();
         OnRecievedShiftOperation();
+        pressLatencySeconds = 0.0f;
     } else if (!touching) {
         isPointerUpped = true;
     }
@@ -43,7 +48,7 @@ void CarGearBox::OnRecievedShiftOperation() {
     if (shiftCD > 0.0f) return;
     if (totalShiftTimes < maxShiftNum) {
         const auto* pointer = GetEntityComponent<CarPointerControl>(CarPointerControl::UniqueId());
-        const ShiftType type = pointer ? pointer->GetShiftType() : ShiftType::NotReady;
+        const ShiftType type = pointer ? pointer->GetShiftTypeAt(pressLatencySeconds) : ShiftType::NotReady;
         ICarPlayerContext& context = CarPlayerContext::Get();
         context.ReportShift(context.CurrentLevel(), type);
         switch (type) {

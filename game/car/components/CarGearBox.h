@@ -50,6 +50,8 @@ private:
     int totalShiftTimes = 0;
     int combo = 0;
     bool isPointerUpped = true;
+    // s: how far back the press being judged looks (the player's offset), 0 outside a press.
+    float pressLatencySeconds = 0.0f;
 };
 
 } // namespace Game::Car

@@ -17,6 +17,11 @@ public:
     virtual void OnShiftStart(float decreaseAmount);
     // The judgement for where the pointer stands now.
     virtual ShiftType GetShiftType() const = 0;
+    // The judgement for a press the player made `secondsEarlier` before the game saw it (touch
+    // latency; the player's shift-timing offset, negative for later): where the pointer stood then,
+    // traced back along its motion over the last frame. 0, and this base version, judge where it
+    // stands now.
+    virtual ShiftType GetShiftTypeAt(float secondsEarlier) const;
 };
 
 } // namespace Game::Car

@@ -19,6 +19,7 @@ void CarPointerControl2D::OnComponentAttach() {
     CarPointerControl::OnComponentAttach();
     isShifting = false;
     pointerAngle = 0.0f;
+    angleRate = 0.0f;
     shiftType = ShiftType::NotReady;
     ICarPlayerContext& context = CarPlayerContext::Get();
     pointerSpeedMultiplier = context.IsVariantLogicA() ? context.PowerPointerSpeedMultiplier() : 1.0f;
@@ -32,7 +33,11 @@ void CarPointerControl2D::OnComponentDetach() {
 }
 
 void CarPointerControl2D::OnEntityUpdate(float elapseSeconds, float) {
-    if (isShifting) return;
+    if (isShifting) {
+        angleRate = 0.0f;
+        return;
+    }
+    const float before = pointerAngle;
     // An empty gear list allows no shift: the pointer stays where it is.
     const auto& gears = specificOwner->CarSetting().GearInfos();
     auto* gearBox = GetEntityComponent<CarGearBox>(CarGearBox::UniqueId());
@@ -44,23 +49,32 @@ void CarPointerControl2D::OnEntityUpdate(float elapseSeconds, float) {
         if (pointerAngle > kGaugeEnd) gearBox->OnRecievedShiftOperation();
         pointerAngle = std::min(pointerAngle, kGaugeEnd);
     }
+    angleRate = elapseSeconds > 0.0f ? (pointerAngle - before) / elapseSeconds : 0.0f;
     const ShiftType t = GetShiftType();
     if (t != shiftType) FireAreaChange(t);
     shiftType = t;
 }
 
-ShiftType CarPointerControl2D::GetShiftType() const {
+ShiftType CarPointerControl2D::GetShiftType() const { return ShiftTypeAtAngle(pointerAngle); }
+
+ShiftType CarPointerControl2D::GetShiftTypeAt(float secondsEarlier) const {
+    if (isShifting || secondsEarlier == 0.0f) return GetShiftType();
+    return ShiftTypeAtAngle(std::clamp(pointerAngle - angleRate * secondsEarlier, 0.0f, kGaugeEnd));
+}
+
+ShiftType CarPointerControl2D::ShiftTypeAtAngle(float angle) const {
     const Setting::CarSetting& s = specificOwner->CarSetting();
-    if (pointerAngle < s.MinShiftAngle()) return ShiftType::NotReady;
-    if (pointerAngle > s.LateShiftAngle()) return ShiftType::Late;
-    if (s.PerfectShiftAngle() - s.PerfectShiftRange() < pointerAngle &&
-        pointerAngle < s.PerfectShiftAngle() + s.PerfectShiftRange())
+    if (angle < s.MinShiftAngle()) return ShiftType::NotReady;
+    if (angle > s.LateShiftAngle()) return ShiftType::Late;
+    if (s.PerfectShiftAngle() - s.PerfectShiftRange() < angle &&
+        angle < s.PerfectShiftAngle() + s.PerfectShiftRange())
         return ShiftType::Perfect;
     return ShiftType::Good;
 }
 
 void CarPointerControl2D::OnShiftStart(float decreaseAmount) {
     isShifting = true;
+    angleRate = 0.0f;
     fall.Kill();
     const Setting::CarSetting& s = specificOwner->CarSetting();
     const float target = std::max(pointerAngle - decreaseAmount, 0.0f);

@@ -21,6 +21,13 @@ public:
     // By the car setting's angles: below minShiftAngle NotReady, above lateShiftAngle Late, strictly
     // inside perfectShiftAngle ± perfectShiftRange Perfect, anything else Good.
     ShiftType GetShiftType() const override;
+    // While rising: judged at the angle the pointer had `secondsEarlier` ago at its last frame's
+    // rate (within 0 … 180). While falling back after a shift: where it stands.
+    ShiftType GetShiftTypeAt(float secondsEarlier) const override;
+    // The same rules for any angle (deg).
+    ShiftType ShiftTypeAtAngle(float angle) const;
+    // deg/s of game time the pointer rose over its last update (0 while falling or held).
+    float PointerAngleRate() const { return angleRate; }
     // Falls back by `decreaseAmount` degrees (not below 0) over the setting's shiftInterval of game
     // time, eased by pointerDownCurve; the pointer does not rise meanwhile.
     void OnShiftStart(float decreaseAmount) override;
@@ -30,8 +37,11 @@ public:
     void OnComponentDetach() override;
     void OnEntityUpdate(float elapseSeconds, float realElapseSeconds) override;
 
-    // For tests and tools: put the pointer at `angle` (deg).
-    void SetPointerAngle(float angle) { pointerAngle = angle; }
+    // For tests and tools: put the pointer at `angle` (deg), rising at `rate` (deg/s).
+    void SetPointerAngle(float angle, float rate = 0.0f) {
+        pointerAngle = angle;
+        angleRate = rate;
+    }
 
 private:
     void OnFallComplete();
@@ -41,6 +51,7 @@ private:
     float pointerAngle = 0.0f;
     ShiftType shiftType = ShiftType::NotReady;
     float pointerSpeedMultiplier = 1.0f;
+    float angleRate = 0.0f;
     tween::Tween fall;
 };
 

@@ -18,6 +18,8 @@ Car3DPointerEntity* CarPointerControl3D::PointerEntity3D() const { return pointe
 void CarPointerControl3D::OnComponentAttach() {
     CarPointerControl::OnComponentAttach();
     shiftType = ShiftType::NotReady;
+    hasLastNeedleAngle = false;
+    needleRate = 0.0f;
     // The answer comes back through a token this attach owns: once the control is detached (or
     // gone) the token has expired and a late answer only hides what it brings.
     showToken = std::make_shared<char>();
@@ -52,10 +54,19 @@ void CarPointerControl3D::OnComponentDetach() {
 ShiftType CarPointerControl3D::GetShiftType() const {
     const Car3DPointerEntity* entity = pointerEntity3D.get();
     if (!entity || !entity->IsOn()) return ShiftType::NotReady;
-    const float x = entity->PointerAngle();
-    const auto& perfect = entity->PerfectAngleRange();
+    return JudgeAngle(*entity, entity->PointerAngle());
+}
+
+ShiftType CarPointerControl3D::GetShiftTypeAt(float secondsEarlier) const {
+    const Car3DPointerEntity* entity = pointerEntity3D.get();
+    if (!entity || !entity->IsOn()) return ShiftType::NotReady;
+    return JudgeAngle(*entity, entity->PointerAngle() - needleRate * secondsEarlier);
+}
+
+ShiftType CarPointerControl3D::JudgeAngle(const Car3DPointerEntity& entity, float x) const {
+    const auto& perfect = entity.PerfectAngleRange();
     if (perfect.min < x && x < perfect.max) return ShiftType::Perfect;
-    const auto& good = entity->GoodAngleRange();
+    const auto& good = entity.GoodAngleRange();
     if (good.min < x && x < good.max) return ShiftType::Good;
     return ShiftType::Late;
 }
@@ -64,7 +75,17 @@ void CarPointerControl3D::OnShiftStart(float) {
     if (Car3DPointerEntity* entity = pointerEntity3D.get()) entity->HideAndReShow();
 }
 
-void CarPointerControl3D::OnEntityUpdate(float, float) {
+void CarPointerControl3D::OnEntityUpdate(float elapseSeconds, float) {
+    if (const Car3DPointerEntity* needle = pointerEntity3D.get(); needle && needle->IsOn()) {
+        const float angle = needle->PointerAngle();
+        needleRate =
+            hasLastNeedleAngle && elapseSeconds > 0.0f ? (angle - lastNeedleAngle) / elapseSeconds : 0.0f;
+        lastNeedleAngle = angle;
+        hasLastNeedleAngle = true;
+    } else {
+        needleRate = 0.0f;
+        hasLastNeedleAngle = false;
+    }
     const ShiftType t = GetShiftType();
     if (t != shiftType) {
         if (auto* events = Framework::EventComponent())

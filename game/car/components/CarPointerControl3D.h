@@ -30,6 +30,9 @@ public:
     // NotReady without a loaded, visible needle; else by the needle's angle x in (−180, 180]:
     // Perfect strictly inside the Perfect window, else Good strictly inside the Good window, else Late.
     ShiftType GetShiftType() const override;
+    // NotReady as above; else judged at the angle the needle had `secondsEarlier` ago at its swing
+    // rate over the last frame (a needle that just reappeared has no rate yet: where it stands).
+    ShiftType GetShiftTypeAt(float secondsEarlier) const override;
     // The amount is ignored: the needle hides and comes back.
     void OnShiftStart(float decreaseAmount) override;
 
@@ -41,7 +44,14 @@ public:
     void OnPointerEntityShown(Car3DPointerEntity* entity);
 
 private:
+    ShiftType JudgeAngle(const Car3DPointerEntity& entity, float x) const;
+
     engine::Ref<Car3DPointerEntity> pointerEntity3D;
+    // The needle's angle at the last update (deg) and its rate since the one before (deg/s of game
+    // time); no rate while the needle is hidden or has just come back.
+    float lastNeedleAngle = 0.0f;
+    bool hasLastNeedleAngle = false;
+    float needleRate = 0.0f;
     std::optional<int> loadingId;
     ShiftType shiftType = ShiftType::NotReady;
     float pointerAngle = 0.0f;

@@ -9,6 +9,8 @@
 #include "game/report/ReportEventSystem.h"
 #include "game/ui/GameEventSubscription.h"
 #include "game/ui/GameUIFormLogic.h"
+#include "game/ui/UIUtility.h"
+#include "game/ui/forms/SettingsForm.h"
 #include "platform/app/EventComponent.h"
 #include "platform/app/ReferencePool.h"
 #include "platform/engine/FieldVisitor.h"
@@ -152,6 +154,19 @@ void UpgradeButton::Visit(engine::FieldVisitor& visitor) {
     visitor.Field("blackMask", blackMask);
 }
 
+void HomeForm::OnInit(const fw::UserData& userData) {
+    FormLogic::OnInit(userData);
+    if (ui::Button* button = settingsButton.get(); button && !settingsClickAttached) {
+        settingsClickAttached = true;
+        button->onClick.AddListener([this] { OpenSettings(); });
+    }
+}
+
+void HomeForm::OpenSettings() {
+    if (!UIUtility::IsFormOpenedOrOpening(SettingsForm::UniqueId()))
+        UIUtility::OpenForm(SettingsForm::UniqueId());
+}
+
 void HomeForm::OnOpen(const fw::UserData& userData) {
     FormLogic::OnOpen(userData);
     auto* data = GameSystem::GameDataSystem::Get();
@@ -163,6 +178,7 @@ void HomeForm::OnOpen(const fw::UserData& userData) {
 void HomeForm::Visit(engine::FieldVisitor& visitor) {
     FormLogic::Visit(visitor);
     visitor.Field("upgradeButtons", upgradeButtons);
+    visitor.Field("settingsButton", settingsButton);
 }
 
 } // namespace Game::UI

@@ -63,18 +63,28 @@ private:
     bool clickAttached = false;
 };
 
-// The screen between races: the three upgrade buttons, hidden on the player's first race.
+// The screen between races: the three upgrade buttons, hidden on the player's first race, and the
+// gear button that opens the settings panel.
 class HomeForm final : public FormLogic<HomeForm> {
 public:
     static constexpr int FormDepth = UiDepth::Common;
 
     std::vector<engine::Ref<UpgradeButton>> upgradeButtons;
+    engine::Ref<ui::Button> settingsButton;
 
     HomeForm() = default;
-    HomeForm(const HomeForm& other) : FormLogic(other), upgradeButtons(other.upgradeButtons) {}
+    HomeForm(const HomeForm& other)
+        : FormLogic(other), upgradeButtons(other.upgradeButtons), settingsButton(other.settingsButton) {}
 
+    // Opens the settings panel unless it is open or opening.
+    void OpenSettings();
+
+    void OnInit(const fw::UserData& userData) override;
     void OnOpen(const fw::UserData& userData) override;
     void Visit(engine::FieldVisitor& visitor) override;
+
+private:
+    bool settingsClickAttached = false;
 };
 
 } // namespace Game::UI

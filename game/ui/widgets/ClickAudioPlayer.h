@@ -5,8 +5,8 @@
 
 namespace Game::UI {
 
-// Holds the id of the sound a click on its object is meant to play. Which sound is not settled,
-// so a click has no effect yet.
+// Asks for a click sound: a click on its object fires OnUIClickSoundEventArgs with `soundId`, the
+// sound set's number of the sound to play (0: the default tap), which the game's sound system plays.
 class ClickAudioPlayer final : public engine::Behaviour, public ui::IPointerClickHandler {
 public:
     int soundId = 0;

@@ -1,5 +1,7 @@
+#include "game/data/PlayerSettingsSystem.h"
 #include "game/entity/OnQualityLevelChangedEventArgs.h"
 #include "game/quality/QualityCameras.h"
+#include "platform/app/LogCapture.h"
 #include "tests/game/quality/QualityFixture.h"
 
 namespace {
@@ -163,6 +165,40 @@ TEST_F(QualitySystemTest, WithoutASettingTheBuiltInLevelsServe) {
     QualitySystem* q = Quality();
     EXPECT_EQ(q->Configs().size(), 3u);
     EXPECT_EQ(q->GameCameraPreferRenderingSize(), (RenderSize{1080, 1920}));
+}
+
+} // namespace
+
+namespace {
+
+// The settings panel's quality choice: a fixed level holds however slow the frames, automatic
+// adapts again from the level in force, and a level the list lacks counts as automatic.
+TEST_F(QualitySystemTest, ThePlayersChoiceFixesALevelUntilItIsAutomaticAgain) {
+    Data(0);
+    auto* settings =
+        Game::SystemBase::Create<Game::GameSystem::PlayerSettingsSystem>(folder.File("settings.json"));
+    settings->SetQuality(1);
+    QualitySystem* q = Quality();
+    EXPECT_EQ(q->PlayerChoice(), 1);
+    EXPECT_EQ(q->CurrentQualityLevel(), 1) << "the choice read at start-up, over the stored level";
+    EXPECT_EQ(q->GameCameraPreferRenderingSize(), (RenderSize{720, 1280}));
+    Frames(600, 1.0f / 10.0f); // 60 s at 10 fps
+    EXPECT_EQ(q->CurrentQualityLevel(), 1) << "a fixed level does not step down";
+
+    settings->SetQuality(0); // through the settings event, as the panel does it
+    Frames(1, 1.0f / 60.0f);
+    EXPECT_EQ(q->CurrentQualityLevel(), 0);
+    EXPECT_TRUE(pipeline.supportsHDR);
+
+    settings->SetQuality(Game::PlayerSettings::QualityAuto);
+    Frames(400, 1.0f / 10.0f);
+    EXPECT_EQ(q->CurrentQualityLevel(), 2) << "automatic steps down again";
+
+    fw::LogCapture log;
+    q->ApplyPlayerChoice(9);
+    EXPECT_EQ(q->PlayerChoice(), Game::PlayerSettings::QualityAuto);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("chosen quality level 9 is outside 0..2"), std::string::npos);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "game/core/Framework.h"
 #include "game/core/SystemEntry.h"
 #include "game/data/GameDataSystem.h"
+#include "game/data/PlayerSettingsSystem.h"
 #include "game/data/setting/SettingUtility.h"
 #include "game/data/table/BoostUpgradeTable.h"
 #include "game/data/table/GoldUpgradeTable.h"
@@ -21,6 +22,8 @@
 #include "game/race/LevelMainSystem.h"
 #include "game/race/ProcedureLaunch.h"
 #include "game/report/ReportEventSystem.h"
+#include "game/sound/GameSoundSystem.h"
+#include "game/ui/PauseSystem.h"
 #include "game/ui/UISystem.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/BlackForm.h"
@@ -125,17 +128,13 @@ TEST_F(LaunchTest, TheLaunchCreatesGroupsAndSystemsInOrderAndEndsWithGameStartSy
 
     using namespace Game;
     const std::vector<int> expected = {
-        GameSystem::GameDataSystem::UniqueId(),
-        GameVariant::GameVariantSystem::UniqueId(),
-        Level::SceneSystem::UniqueId(),
-        Entity::EntitySystem::UniqueId(),
-        UI::UISystem::UniqueId(),
-        GameSystem::CoroutineSystem::UniqueId(),
-        GameSystem::DebugConsoleSystem::UniqueId(),
-        Quality::QualitySystem::UniqueId(),
-        Report::ReportEventSystem::UniqueId(),
-        GameSystem::GameStartSystem::UniqueId(),
-        GameSystem::LevelMainSystem::UniqueId(),
+        GameSystem::GameDataSystem::UniqueId(),     GameSystem::PlayerSettingsSystem::UniqueId(),
+        GameVariant::GameVariantSystem::UniqueId(), Level::SceneSystem::UniqueId(),
+        Entity::EntitySystem::UniqueId(),           UI::UISystem::UniqueId(),
+        GameSystem::CoroutineSystem::UniqueId(),    GameSystem::DebugConsoleSystem::UniqueId(),
+        Quality::QualitySystem::UniqueId(),         Report::ReportEventSystem::UniqueId(),
+        Sound::GameSoundSystem::UniqueId(),         UI::PauseSystem::UniqueId(),
+        GameSystem::GameStartSystem::UniqueId(),    GameSystem::LevelMainSystem::UniqueId(),
     };
     ASSERT_NE(SystemEntry::Instance(), nullptr);
     EXPECT_EQ(SystemEntry::Instance()->UpdateOrder(), expected);

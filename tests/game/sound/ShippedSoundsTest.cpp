@@ -26,12 +26,12 @@ const Shipped kSounds[] = {
     {"engine_hum.wav", 0.5f, 2.0f, true},      {"shift_click.wav", 0.03f, 0.2f, false},
     {"shift_perfect.wav", 0.4f, 1.2f, false},  {"shift_late.wav", 0.1f, 0.6f, false},
     {"countdown_beep.wav", 0.1f, 0.3f, false}, {"countdown_go.wav", 0.3f, 1.0f, false},
-    {"no2_whoosh.wav", 0.5f, 1.5f, false},     {"splash.wav", 0.4f, 1.5f, false},
-    {"bounce.wav", 0.2f, 0.8f, false},         {"crash.wav", 0.3f, 1.2f, false},
-    {"part_clatter.wav", 0.4f, 1.5f, false},   {"coin_tick.wav", 0.05f, 0.25f, false},
-    {"button_tap.wav", 0.03f, 0.15f, false},   {"music_home.ogg", 6.0f, 20.0f, true},
-    {"music_water.ogg", 6.0f, 20.0f, true},    {"music_slope.ogg", 6.0f, 20.0f, true},
-    {"music_air.ogg", 6.0f, 20.0f, true},
+    {"no2_whoosh.wav", 0.5f, 1.5f, false},     {"no2_burn.wav", 0.5f, 2.0f, true},
+    {"splash.wav", 0.4f, 1.5f, false},         {"bounce.wav", 0.2f, 0.8f, false},
+    {"crash.wav", 0.3f, 1.2f, false},          {"part_clatter.wav", 0.4f, 1.5f, false},
+    {"coin_tick.wav", 0.05f, 0.25f, false},    {"button_tap.wav", 0.03f, 0.15f, false},
+    {"music_home.ogg", 6.0f, 20.0f, true},     {"music_water.ogg", 6.0f, 20.0f, true},
+    {"music_slope.ogg", 6.0f, 20.0f, true},    {"music_air.ogg", 6.0f, 20.0f, true},
 };
 
 std::string SoundDir() {

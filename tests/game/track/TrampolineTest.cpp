@@ -1,5 +1,6 @@
 #include "TrackTestSupport.h"
 
+#include "game/entity/OnCarBounceEventArgs.h"
 #include "game/track/CarTrampolineHandler.h"
 #include "game/track/JumpPlatTrigger.h"
 #include "game/track/Trampoline.h"
@@ -193,6 +194,26 @@ TEST_F(TrampolineTest, TheTrampolineClearsItsEffectsWhenEnabledAndPlaysThemWithT
     EXPECT_EQ(Trampoline::BounceTriggerId(), engine::Animator::StringToHash("Bounce"));
     trampoline->PlayBounceEffect(); // without an animator only the effects play
     EXPECT_TRUE(fx->isPlaying());
+}
+
+// Each accepted bounce is announced once (the sound system plays the bounce for it); an ignored
+// entry is not.
+TEST_F(TrampolineTest, EachAcceptedBounceIsAnnouncedOnce) {
+    struct Counter {
+        int bounces = 0;
+        void On(const void*, fw::GameEventArgs& e) {
+            bounces += Game::GameEvent::OnCarBounceEventArgs::From(e) != nullptr;
+        }
+    } counter;
+    const int id = Game::GameEvent::OnCarBounceEventArgs::UniqueId();
+    events->Subscribe(id, fw::GameEventHandler::Bind<&Counter::On>(&counter));
+    Trampoline* trampoline = MakeTrampoline(50.0f, -45.0f, 1.0f);
+    body->SetVelocity({0.0f, 0.0f, 20.0f});
+    handler->OnTriggerEnter(ColliderOf(trampoline));
+    handler->OnTriggerEnter(ColliderOf(trampoline)); // within the ignore time
+    engine::PlayerLoop::RunFrame(kDt);
+    EXPECT_EQ(counter.bounces, 1);
+    events->Unsubscribe(id, fw::GameEventHandler::Bind<&Counter::On>(&counter));
 }
 
 TEST_F(TrampolineTest, TheHandlerHearsTriggerEventsOnlyWhileAttached) {

@@ -60,6 +60,7 @@ public:
         no2Reports.push_back({std::string(result), fill});
     }
     engine::Transform* LevelCameraTransform() const override { return camera; }
+    float ShiftTimingOffsetSeconds() const override { return shiftTimingOffset; }
 
     bool playerCar = true;
     int level = 3;
@@ -68,6 +69,7 @@ public:
     float pointerSpeedMultiplier = 1.0f;
     float powerEffect = 0.0f;
     float boostEffect = 0.0f;
+    float shiftTimingOffset = 0.0f; // s
     engine::Transform* camera = nullptr;
     std::vector<std::pair<int, ShiftType>> shiftReports;
     std::vector<std::pair<std::string, float>> no2Reports;

@@ -179,6 +179,39 @@ TEST_F(GearBoxTest, PressesNeedAnEdgeAndWaitForTheCooldown) {
     EXPECT_EQ(gearBox->TotalShiftTimes(), total + 1);
 }
 
+// The player's shift-timing offset judges a press where the rising pointer stood that long before
+// the press arrived: at 100 deg/s, 50 ms is 5 degrees back across the Perfect window's edges
+// (strictly inside 110 … 130).
+TEST_F(GearBoxTest, TheTimingOffsetMovesAPressAcrossAWindowEdge) {
+    Boost(10); // shifts enough for every case
+    const struct {
+        float angle;
+        float offset; // s
+        ShiftType judged;
+    } cases[] = {
+        {134.0f, 0.0f, ShiftType::Good},     {134.0f, 0.05f, ShiftType::Perfect},
+        {112.0f, 0.0f, ShiftType::Perfect},  {112.0f, 0.05f, ShiftType::Good},
+        {127.0f, -0.05f, ShiftType::Good},   {151.0f, 0.05f, ShiftType::Good},
+        {62.0f, 0.05f, ShiftType::NotReady}, {62.0f, 0.0f, ShiftType::Good},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.angle) + " deg, offset " + std::to_string(c.offset) + " s");
+        context.shiftTimingOffset = c.offset;
+        context.shiftReports.clear();
+        pointer->SetPointerAngle(c.angle, 100.0f);
+        TouchDown();
+        Frame(0.0f); // the gearbox judges before the pointer's own update of the frame
+        ASSERT_EQ(context.shiftReports.size(), 1u);
+        EXPECT_EQ(context.shiftReports[0].second, c.judged);
+        TouchUp();
+        Frame(0.6f); // the fall and the cooldown are over
+    }
+    // Where the pointer stands still (falling back, or held) the offset changes nothing.
+    EXPECT_EQ(pointer->ShiftTypeAtAngle(134.0f), ShiftType::Good);
+    pointer->SetPointerAngle(134.0f, 0.0f);
+    EXPECT_EQ(pointer->GetShiftTypeAt(0.05f), ShiftType::Good);
+}
+
 TEST_F(GearBoxTest, ANotReadyPressStartsNoCooldown) {
     Boost();
     pointer->SetPointerAngle(10.0f);

@@ -87,6 +87,27 @@ TEST_F(PointerControl3DTest, TheNeedleIsJudgedByItsSignedAngleWithStrictWindows)
     }
 }
 
+// The player's timing offset traces the needle back along its swing: at 90 deg/s, 50 ms is 4.5
+// degrees across the Perfect window's edge at 10.
+TEST_F(PointerControl3DTest, TheTimingOffsetJudgesWhereTheSwingingNeedleWas) {
+    Car3DPointerEntity* pointer = MakePointer();
+    control->OnPointerEntityShown(pointer);
+    SetNeedle(4.0f);
+    Frame(); // the control sees the needle for the first time: no rate yet
+    EXPECT_EQ(control->GetShiftTypeAt(0.05f), control->GetShiftType());
+    pointer->OnUpdate(0.02f, 0.02f); // the needle swings on, 1.8 degrees
+    Frame();                         // the control measures 90 deg/s
+    SetNeedle(12.0f);
+    EXPECT_EQ(control->GetShiftType(), ShiftType::Good);
+    EXPECT_EQ(control->GetShiftTypeAt(0.05f), ShiftType::Perfect) << "at 7.5 deg when the finger came down";
+    SetNeedle(8.0f);
+    EXPECT_EQ(control->GetShiftType(), ShiftType::Perfect);
+    EXPECT_EQ(control->GetShiftTypeAt(-0.05f), ShiftType::Good) << "a negative offset judges later";
+    // A hidden needle is NotReady whatever the offset.
+    pointer->HideAndReShow();
+    EXPECT_EQ(control->GetShiftTypeAt(0.05f), ShiftType::NotReady);
+}
+
 TEST_F(PointerControl3DTest, AShiftHidesTheNeedleUntilItReappearsAtTheStart) {
     Car3DPointerEntity* pointer = MakePointer();
     control->OnPointerEntityShown(pointer);
