@@ -605,7 +605,7 @@ class LevelBuilder:
                         kind = kinds[rng.randrange(len(kinds))]
                         if kind == "Mesa":
                             x = side * rng.uniform(40, 80)
-                        y = 0.0 if near else self.surface(z)[0] - 0.4 - abs(x) * 0.0
+                        y = 0.0 if near else self.surface(z)[0] - 0.4  # on the hillside, just below the slope
                         self.add(place(self.p.t[kind], "%s%d" % (kind, i), [x, y, z], [0, rng.uniform(0, 360), 0]))
                         i += 1
                 z += rng.uniform(8, 14)

@@ -170,13 +170,6 @@ def shore(length, depth):
     return m
 
 
-def bank(length, width, height, col, top):
-    """A long side bank beside the pool or the road: a box from y -height to 0, inner edge at x 0."""
-    m = Mesh()
-    m.box(0.0, width, -height, 0.0, 0.0, length, col, top)
-    return m
-
-
 # ---- scenery ----------------------------------------------------------------------------------
 
 def palm(seed):
