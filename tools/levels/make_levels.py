@@ -520,13 +520,17 @@ class LevelBuilder:
         race end to the start."""
         a, e = self.accel_end, self.race_end
         side = 1 if self.n % 2 == 0 else -1
+        # Above the road's signs and beside the flags by the start line.
         pts = [(side * 22, 26, e + 35), (-side * 16, 18, (a + e) * 0.5), (side * 14, 13, a - 25),
-               (-side * 9, 8, a * 0.45), (0, 4.5, -13)]
-        pts = [(x, y + self.height_at(z), z) for x, y, z in pts]
+               (-side * 5, 10, a * 0.45), (-side * 3.5, 3.5, 6), (0, 4.5, -13)]
+        pts = [(x, y + self.height_at(z), z) for x, y, z in pts]  # the last two pass beside the car
         dist = [0.0]
         for p0, p1 in zip(pts, pts[1:]):
             dist.append(dist[-1] + math.dist(p0, p1))
-        target = [(0, self.height_at(e) + 1, e), (0, self.height_at(a) + 1, a), (0, 1, 0)]
+        # The point looked at runs ahead of the cameras (towards the start) and reaches the car at
+        # four fifths of the flight, so the cameras look down the level, then swoop in behind the car.
+        lead = e - 60.0
+        target = [(0, self.height_at(lead) + 1, lead), (0, 1, a * 0.5), (0, 1, 0)]
         self.add({"name": "PanoramaPath", "components": [{"type": "SmoothPath", "fields": {
             "waypoints": [{"position": r(p)} for p in pts]}}]})
         self.add({"name": "PanoramaTargetPath", "components": [{"type": "SmoothPath", "fields": {
@@ -545,12 +549,15 @@ class LevelBuilder:
                                                     "pathPosition": r(mark)}}]})
         ease = [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0},
                 {"time": 1, "value": 1, "inTangent": 0, "outTangent": 0}]
+        target_ease = [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0},
+                       {"time": 0.8, "value": 1, "inTangent": 0, "outTangent": 0},
+                       {"time": 1, "value": 1, "inTangent": 0, "outTangent": 0}]
         self.add({"name": "Panorama", "components": [{"type": "PanoramaCameraController", "fields": {
             "panoramaVirtualCameras": cams,
             "virtualCameraSmoothPath": "PanoramaPath",
             "panoramaCameraLookAtPointDollyCart": "PanoramaTarget",
             "panoramaVirtualCameraMoveAnimationCurve": ease,
-            "panoramaCameraTargetMoveAnimationCurve": ease,
+            "panoramaCameraTargetMoveAnimationCurve": target_ease,
             "panoramaVirtualCameraMoveTime": 7}}]}, element=True)
 
     def race_end_sign(self):
