@@ -4,6 +4,7 @@
 #include "app/harness/HeadlessGame.h"
 #include "game/car/CarEntity.h"
 #include "game/level/LevelCarSystem.h"
+#include "game/race/LevelMainSystem.h"
 #include "game/race/ProcedureLaunch.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
@@ -133,6 +134,13 @@ int RunRaces(const RaceRunSettings& settings, std::FILE* out, std::FILE* err) {
         }
         ++nextShot;
     }
+    // The game is left where a player would leave it: on the next level's ready screen, with no
+    // load half done.
+    if (!session.Failed())
+        game.RunUntil([] {
+            const auto* flow = Game::GameSystem::LevelMainSystem::Get();
+            return !flow || flow->Status() != Game::GameSystem::LevelMainSystem::LoadStatus::Loading;
+        });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulated = engine::Time::realtimeAsDouble();
     const auto played = static_cast<double>(session.Races().size());
