@@ -713,10 +713,10 @@ def effect_objects():
         # Burnout smoke, left in the world as the car goes.
         fx.append(particle_object("TireSmoke%d" % i, (x, CONTACT_Y + 0.08, z - 0.1), [-55, 180, 0], 20 + i,
             main={"startLifetime": {"min": 1.2, "max": 2.0}, "startSpeed": {"min": 1.0, "max": 2.6},
-                  "startSize": {"min": 0.45, "max": 0.8}, "startColor": [0.86, 0.86, 0.88, 0.4],
+                  "startSize": {"min": 0.4, "max": 0.7}, "startColor": [0.86, 0.86, 0.88, 0.32],
                   "gravityModifier": -0.03, "simulationSpace": 1, "maxParticles": 160},
             emission={"rateOverTime": 30}, shape={"angle": 35, "radius": 0.15},
-            sizeOverLifetime={"enabled": True, "size": key_curve((0, 0.6), (1, 3.2))},
+            sizeOverLifetime={"enabled": True, "size": key_curve((0, 0.6), (1, 2.6))},
             colorOverLifetime={"enabled": True, "color": fade(alphas=((0.9, 0), (0, 1)))}))
         names["tireSmoke"].append("Effects/TireSmoke%d" % i)
         fx.append({"name": "TireMark%d" % i, "layer": CAR_LAYER, "position": r3((x, CONTACT_Y + 0.02, z)),
