@@ -6,6 +6,7 @@
 #include "game/core/Framework.h"
 #include "game/core/UniqueIdGenerator.h"
 #include "game/entity/OnCarCollisionEnterEventArgs.h"
+#include "game/entity/OnCarPartDroppedEventArgs.h"
 #include "game/util/CommonUtility.h"
 #include "game/util/GameLayer.h"
 #include "platform/app/EventComponent.h"
@@ -144,6 +145,9 @@ void CarCollisionDropHandler::DropPartObject(engine::GameObject* partObject) {
         GiveHullFromMesh(*collider, *partObject);
         collider->SetEnabled(true);
     }
+    // For the sound of the part coming off.
+    if (auto* events = Framework::EventComponent())
+        events->Fire(this, GameEvent::OnCarPartDroppedEventArgs::Create());
 }
 
 } // namespace Game::Car

@@ -43,7 +43,8 @@ public:
     void HandleCollision(const physics::Collision& collision);
     // Knocks `partObject` off: a rigid body (its own when it has one) with interpolation, the car's
     // velocity without its downward part, a random spin; then it leaves the car for the root of
-    // its scene on the Default layer, with its mesh collider switched on when it has one.
+    // its scene on the Default layer, with its mesh collider switched on when it has one. Fires
+    // OnCarPartDroppedEventArgs (queued) for each part knocked off.
     void DropPartObject(engine::GameObject* partObject);
 
     // The parts dropped so far (the deformation handler skips their panels).

@@ -3,6 +3,7 @@
 #include "game/car/damage/CarDamageComponents.h"
 #include "game/car/damage/CarPartsReset.h"
 #include "game/car/damage/RigidbodiesHandle.h"
+#include "game/entity/OnCarPartDroppedEventArgs.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/game/car/damage/DamageTestSupport.h"
@@ -67,6 +68,25 @@ TEST_F(DropHandlerTest, OnlyACollisionAtOrOverTheThresholdAndNotIndeformableKnoc
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(DropHandlerTest, EveryPartKnockedOffIsAnnouncedOnce) {
+    int announced = 0;
+    struct Counter {
+        int* count;
+        void On(const void*, fw::GameEventArgs&) { ++*count; }
+    } counter{&announced};
+    events->Subscribe(Game::GameEvent::OnCarPartDroppedEventArgs::UniqueId(),
+                      fw::GameEventHandler::Bind<&Counter::On>(&counter));
+    Build(2, 2);
+    HitNose(30.0f);
+    EXPECT_EQ(announced, 2);
+    HitNose(30.0f); // nothing left near the nose to drop
+    LoopOnly(10);
+    HitNose(30.0f);
+    EXPECT_EQ(announced, 2);
+    events->Unsubscribe(Game::GameEvent::OnCarPartDroppedEventArgs::UniqueId(),
+                        fw::GameEventHandler::Bind<&Counter::On>(&counter));
 }
 
 TEST_F(DropHandlerTest, TheCountLimitsTheDropsAndAPartNoContactIsNearStaysOn) {
