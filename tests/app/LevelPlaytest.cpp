@@ -2,7 +2,8 @@
 // upgrades on the 2D gauge: the race must reach its result (no car left falling or stuck, no
 // hang), and the first level must be won by a new player, guided first race included. Prints the
 // distance and reward of each level; PLAYTEST_TRACE=1 also prints the car's path every half second,
-// PLAYTEST_VARIANT=Default plays another game variant, PLAYTEST_UPGRADES=N adds an upgraded player.
+// PLAYTEST_VARIANT=Default plays another game variant, PLAYTEST_UPGRADES=N adds an upgraded player,
+// PLAYTEST_ERROR_MS=E changes the shifting spread.
 
 #include "app/autoplay/AutoplayBot.h"
 #include "app/harness/HeadlessGame.h"
@@ -104,7 +105,10 @@ class LevelPlaytest : public ::testing::TestWithParam<int> {};
 TEST_P(LevelPlaytest, ANewPlayerFinishesTheRace) {
     const int level = GetParam();
     std::vector<Player> players{{"new player", false, 60.0f, 1}};
-    // For tuning: PLAYTEST_UPGRADES=N races an upgraded player too (Power and Boost level N).
+    // For tuning: PLAYTEST_ERROR_MS=E shifts with that spread, PLAYTEST_UPGRADES=N races an upgraded
+    // player too (Power and Boost level N).
+    if (const char* error = std::getenv("PLAYTEST_ERROR_MS"))
+        players.front().shiftErrorMs = std::strtof(error, nullptr);
     if (const char* upgrades = std::getenv("PLAYTEST_UPGRADES"))
         players.push_back({"upgraded", false, 60.0f, std::atoi(upgrades)});
     if (level == 0) players.push_back({"first race", true, 60.0f, 1});
