@@ -18,6 +18,7 @@
 #include "platform/asset/EffectTypes.h"
 #include "platform/asset/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h" // the controller's copy, made by the registered factory
 #include "platform/render/RenderAssets.h"
 #include "platform/ui/UiAssets.h"
@@ -47,6 +48,8 @@ void RegisterAssetTypes() {
     // Bodies and boxes of scenes that place them by hand (the showcase's road and car).
     TypeRegistry::RegisterComponent<physics::Rigidbody>("Rigidbody");
     TypeRegistry::RegisterComponent<physics::BoxCollider>("BoxCollider");
+    // The car's detachable parts: a convex hull, switched on when a part is knocked off.
+    TypeRegistry::RegisterComponent<physics::MeshCollider>("MeshCollider");
     // Particles, trails, animators and their controllers; virtual cameras, paths, shake profiles;
     // the game's main and UI cameras.
     asset::RegisterEffectTypes();

@@ -10,6 +10,9 @@
 #include "game/entity/OnPlayerUpgrade.h"
 #include "platform/app/EventComponent.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MeshFilter.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
@@ -69,6 +72,17 @@ void CarEntity::SetRigidbody(physics::Rigidbody* body) { rigidbody = body; }
 void CarEntity::SetFrontForcePoint(engine::Transform* point) { frontForcePoint = point; }
 void CarEntity::SetRearForcePoint(engine::Transform* point) { rearForcePoint = point; }
 void CarEntity::SetNo2ForceDirection(engine::Transform* point) { no2ForceDirection = point; }
+
+void CarEntity::SetPartLists(engine::Transform* partsRoot, std::vector<engine::Ref<engine::GameObject>> parts,
+                             std::vector<engine::Ref<engine::GameObject>> droppable,
+                             std::vector<engine::Ref<engine::MeshFilter>> deformableFilters,
+                             std::vector<engine::Ref<engine::MeshRenderer>> deformableRenderers) {
+    partsRootTransform = partsRoot;
+    partsObjects = std::move(parts);
+    droppablePartsObjects = std::move(droppable);
+    deformablePartsMeshFilters = std::move(deformableFilters);
+    deformablePartsMeshRenderers = std::move(deformableRenderers);
+}
 
 void CarEntity::SetWheel(int index, Wheels::WheelController* controller, engine::Transform* view,
                          engine::Transform* nonRotatePart) {
@@ -173,6 +187,12 @@ void CarEntity::Visit(engine::FieldVisitor& v) {
         v.Field(kViewFields[i], wheelViewTransforms[i]);
     for (std::size_t i = 0; i < kWheelCount; ++i)
         v.Field(kPartFields[i], nonRotateParts[i]);
+    v.Field("partsRootTransform", partsRootTransform);
+    v.Field("partsObjects", partsObjects);
+    v.Field("mainCarPartObjects", mainCarPartObjects);
+    v.Field("droppablePartsObjects", droppablePartsObjects);
+    v.Field("deformablePartsMeshFilters", deformablePartsMeshFilters);
+    v.Field("deformablePartsMeshRenderers", deformablePartsMeshRenderers);
     v.Field("distanceShowPosition", distanceShowPosition);
     v.Field("carSetting", carSetting);
     for (std::size_t i = 0; i < cameraPaths.size(); ++i)

@@ -14,6 +14,9 @@
 
 namespace engine {
 class FieldVisitor;
+class GameObject;
+class MeshFilter;
+class MeshRenderer;
 class Transform;
 } // namespace engine
 namespace fw {
@@ -41,8 +44,6 @@ namespace Game::Car {
 //
 // It carries the rails the level camera's dolly shots ride (Game::GameCamera): their world rotation
 // is reset every frame, so they move with the car but never turn with it.
-//
-// Still to join it with the car template: the part lists.
 class CarEntity : public Entity::GameEntityLogic, public physics::CollisionListener, public ICarWaterBody {
 public:
     // Wheel order everywhere: front-left, front-right, rear-left, rear-right.
@@ -65,6 +66,28 @@ public:
     const FxProperty& CarFX() const { return carFX; }
     // Wheel `index`'s part kept level with the world (a brake calliper); null when it has none.
     engine::Transform* NonRotatePart(int index) const;
+
+    // The body's parts, for the damage components. Entries of the lists may read null on a broken
+    // template; the damage code skips them.
+    // Parent of the detachable parts: where a knocked-off part is put back.
+    engine::Transform* PartsRootTransform() const { return partsRootTransform.get(); }
+    // Every part that can be knocked off and must be put back on a restart.
+    const std::vector<engine::Ref<engine::GameObject>>& PartsObjects() const { return partsObjects; }
+    // Set on the template for the record; nothing reads it.
+    const std::vector<engine::Ref<engine::GameObject>>& MainCarPartObjects() const {
+        return mainCarPartObjects;
+    }
+    // The parts a hard hit may knock off.
+    const std::vector<engine::Ref<engine::GameObject>>& DroppablePartsObjects() const {
+        return droppablePartsObjects;
+    }
+    // The panels that collisions dent, with their renderers at the same index.
+    const std::vector<engine::Ref<engine::MeshFilter>>& DeformablePartsMeshFilters() const {
+        return deformablePartsMeshFilters;
+    }
+    const std::vector<engine::Ref<engine::MeshRenderer>>& DeformablePartsMeshRenderers() const {
+        return deformablePartsMeshRenderers;
+    }
 
     // What the water needs of the car.
     physics::Rigidbody* CarRigidbody() const override { return Rigidbody(); }
@@ -113,12 +136,20 @@ public:
     void SetDistanceShowPosition(engine::Transform* anchor) { distanceShowPosition = anchor; }
     void SetWheel(int index, Wheels::WheelController* controller, engine::Transform* view,
                   engine::Transform* nonRotatePart = nullptr);
+    // The part lists as a template sets them: `parts` are both the parts put back on a restart and
+    // the droppable ones; every panel is a MeshFilter with its MeshRenderer on the same object.
+    void SetPartLists(engine::Transform* partsRoot, std::vector<engine::Ref<engine::GameObject>> parts,
+                      std::vector<engine::Ref<engine::GameObject>> droppable,
+                      std::vector<engine::Ref<engine::MeshFilter>> deformableFilters,
+                      std::vector<engine::Ref<engine::MeshRenderer>> deformableRenderers);
 
     // Fields: "rigidbody", "centerOfMassOffset", "bodyVolumeTransform", "frontForcePoint",
     // "rearForcePoint", "frontBuoyancyForcePoint", "rearBuoyancyForcePoint", "no2ForceDirection", the four
     // "...WheelController", "...WheelViewTransform" and
-    // "...NonRotatePart" (front left, front right, rear left, rear right), "distanceShowPosition",
-    // "carSetting", the six "...CameraPath", "LookAtPoint" and "carFX".
+    // "...NonRotatePart" (front left, front right, rear left, rear right), "partsRootTransform",
+    // "partsObjects", "mainCarPartObjects", "droppablePartsObjects", "deformablePartsMeshFilters",
+    // "deformablePartsMeshRenderers", "distanceShowPosition", "carSetting", the six "...CameraPath",
+    // "LookAtPoint" and "carFX".
     void Visit(engine::FieldVisitor& visitor) override;
 
     void OnInit(const fw::UserData& userData) override;
@@ -147,6 +178,12 @@ private:
     std::array<engine::Ref<engine::Transform>, kWheelCount> nonRotateParts;
     std::vector<Wheels::WheelController*> allWheelControllers;
     std::vector<engine::Transform*> allWheelViewTransforms;
+    engine::Ref<engine::Transform> partsRootTransform;
+    std::vector<engine::Ref<engine::GameObject>> partsObjects;
+    std::vector<engine::Ref<engine::GameObject>> mainCarPartObjects;
+    std::vector<engine::Ref<engine::GameObject>> droppablePartsObjects;
+    std::vector<engine::Ref<engine::MeshFilter>> deformablePartsMeshFilters;
+    std::vector<engine::Ref<engine::MeshRenderer>> deformablePartsMeshRenderers;
     std::shared_ptr<const Setting::CarSetting> carSetting;
     // Follow, boost, slow-down (water), air slow-down, slope-down, evaluation.
     std::array<engine::Ref<vcam::SmoothPath>, 6> cameraPaths;

@@ -17,13 +17,21 @@ namespace {
 
 using Handler = fw::GameEventHandler;
 
+// The answer's record if it is one of `underWay` (taken out of it), else null: after a shutdown
+// gave the records back, a late answer must not touch them again.
 template <class Record>
-Record* RecordOf(fw::UserData& userData) {
+Record* TakeRecord(std::unordered_set<fw::IReference*>& underWay, fw::UserData& userData) {
     auto* record = std::any_cast<Record*>(&userData);
-    return record ? *record : nullptr;
+    if (!record || !*record || underWay.erase(*record) == 0) return nullptr;
+    return *record;
 }
 
 } // namespace
+
+SceneSystem::~SceneSystem() {
+    for (fw::IReference* record : underWay)
+        fw::ReferencePool::Release(record);
+}
 
 void SceneSystem::OnCreated() { Subscribe(true); }
 
@@ -65,6 +73,7 @@ void SceneSystem::LoadScene(std::string_view sceneName, std::function<void()> on
         if (failure) failure();
         return;
     }
+    underWay.insert(callbacks);
     scenes->LoadScene(AssetPathUtility::GetSceneAssetPath(sceneName), 0, callbacks);
 }
 
@@ -82,6 +91,7 @@ void SceneSystem::UnloadScene(std::string_view sceneName, std::function<void()> 
     auto* callbacks = fw::ReferencePool::Acquire<UnloadSceneCallbacks>();
     callbacks->onUnloadSuccess = std::move(onComplete);
     callbacks->onUnloadFailed = std::move(onFailure);
+    underWay.insert(callbacks);
     scenes->UnloadScene(AssetPathUtility::GetSceneAssetPath(sceneName), callbacks);
 }
 
@@ -98,7 +108,7 @@ task::Task<> SceneSystem::UnloadSceneAsync(std::string sceneName) {
 
 void SceneSystem::OnLoadSuccess(const void*, fw::GameEventArgs& e) {
     auto& args = static_cast<fw::LoadSceneSuccessEventArgs&>(e);
-    LoadSceneCallbacks* callbacks = RecordOf<LoadSceneCallbacks>(args.userData);
+    LoadSceneCallbacks* callbacks = TakeRecord<LoadSceneCallbacks>(underWay, args.userData);
     if (!callbacks) return;
     auto complete = std::move(callbacks->onLoadComplete);
     fw::ReferencePool::Release(callbacks);
@@ -107,7 +117,7 @@ void SceneSystem::OnLoadSuccess(const void*, fw::GameEventArgs& e) {
 
 void SceneSystem::OnLoadFailure(const void*, fw::GameEventArgs& e) {
     auto& args = static_cast<fw::LoadSceneFailureEventArgs&>(e);
-    LoadSceneCallbacks* callbacks = RecordOf<LoadSceneCallbacks>(args.userData);
+    LoadSceneCallbacks* callbacks = TakeRecord<LoadSceneCallbacks>(underWay, args.userData);
     if (!callbacks) return;
     lastLoadFailure = args.errorMessage;
     auto failure = std::move(callbacks->onLoadFailure);
@@ -117,13 +127,15 @@ void SceneSystem::OnLoadFailure(const void*, fw::GameEventArgs& e) {
 
 void SceneSystem::OnLoadUpdate(const void*, fw::GameEventArgs& e) {
     auto& args = static_cast<fw::LoadSceneUpdateEventArgs&>(e);
-    LoadSceneCallbacks* callbacks = RecordOf<LoadSceneCallbacks>(args.userData);
-    if (callbacks && callbacks->onLoadUpdate) callbacks->onLoadUpdate(args.progress);
+    auto* record = std::any_cast<LoadSceneCallbacks*>(&args.userData);
+    // Progress leaves the request under way; only this system's own requests are answered.
+    if (!record || !*record || underWay.count(*record) == 0) return;
+    if ((*record)->onLoadUpdate) (*record)->onLoadUpdate(args.progress);
 }
 
 void SceneSystem::OnUnloadSuccess(const void*, fw::GameEventArgs& e) {
     auto& args = static_cast<fw::UnloadSceneSuccessEventArgs&>(e);
-    UnloadSceneCallbacks* callbacks = RecordOf<UnloadSceneCallbacks>(args.userData);
+    UnloadSceneCallbacks* callbacks = TakeRecord<UnloadSceneCallbacks>(underWay, args.userData);
     if (!callbacks) return;
     auto success = std::move(callbacks->onUnloadSuccess);
     fw::ReferencePool::Release(callbacks);
@@ -132,7 +144,7 @@ void SceneSystem::OnUnloadSuccess(const void*, fw::GameEventArgs& e) {
 
 void SceneSystem::OnUnloadFailure(const void*, fw::GameEventArgs& e) {
     auto& args = static_cast<fw::UnloadSceneFailureEventArgs&>(e);
-    UnloadSceneCallbacks* callbacks = RecordOf<UnloadSceneCallbacks>(args.userData);
+    UnloadSceneCallbacks* callbacks = TakeRecord<UnloadSceneCallbacks>(underWay, args.userData);
     if (!callbacks) return;
     auto failed = std::move(callbacks->onUnloadFailed);
     fw::ReferencePool::Release(callbacks);

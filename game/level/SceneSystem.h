@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace fw {
 class GameEventArgs;
@@ -53,6 +54,9 @@ public:
     task::Task<> UnloadSceneAsync(std::string sceneName);
 
     void OnDisable() override;
+    // A system removed while the game quits hears no answer to the requests still under way: their
+    // records (and the callers' callables they hold) go back to the pool here.
+    ~SceneSystem() override;
 
     // Why the last failed load failed, as the framework said (the file and what is wrong); read by
     // the failure callable.
@@ -72,6 +76,8 @@ private:
     void OnUnloadFailure(const void* sender, fw::GameEventArgs& e);
     void Subscribe(bool on);
     bool subscribed = false;
+    // The records of the loads and unloads asked for and not answered yet.
+    std::unordered_set<fw::IReference*> underWay;
     std::string lastLoadFailure;
 };
 

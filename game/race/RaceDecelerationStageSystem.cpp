@@ -6,6 +6,7 @@
 #include "game/car/CarEntity.h"
 #include "game/car/components/CarNo2Consumer.h"
 #include "game/car/components/CarStageComponents.h"
+#include "game/car/damage/CarDamageComponents.h"
 #include "game/car/effects/CarShiftFX.h"
 #include "game/core/Framework.h"
 #include "game/data/GameDataSystem.h"
@@ -50,6 +51,8 @@ void RaceDecelerationStageSystem::AddCoastingComponents(Car::CarEntity& car) {
     // collisions on the way.
     car.RemoveComponent(Car::CarShiftFX::UniqueId());
     car.AddComponent(new CarDecelerationCompleteHandler());
+    // Dents and dropped parts (undone first on clearing, the parts put back last).
+    Car::AddCarDamageComponents(&car);
 }
 
 void RaceDecelerationStageSystem::OnEnable() {

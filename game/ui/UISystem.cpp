@@ -45,6 +45,11 @@ void UISystem::OnCreated() {
     }
 }
 
+UISystem::~UISystem() {
+    for (auto& entry : openingRequests)
+        fw::ReferencePool::Release(entry.second.data);
+}
+
 void UISystem::OnDisable() {
     System::OnDisable();
     // Opens still under way will not be answered here any more: the framework drops them (or

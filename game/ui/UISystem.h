@@ -72,6 +72,9 @@ public:
     int QueuedCount() const { return static_cast<int>(waitingOpenFormInfoQueue.size()); }
 
     void OnDisable() override;
+    // A system removed while the game quits is not disabled first: the opens still under way give
+    // their records back here, so nothing they hold (the callers' callbacks) is left behind.
+    ~UISystem() override;
 
 private:
     friend class Game::SystemBase;

@@ -2,8 +2,10 @@
 
 namespace Game::Utility {
 
-// The holder for the game's tag names. The game compares no tags yet, so it holds none; tag names
-// that code needs are added here as constants.
-struct GameTag {};
+// The holder for the game's tag names: tag names that code compares are constants here.
+struct GameTag {
+    // Colliders the car hits without denting or losing parts (the road, the water).
+    static constexpr const char* Indeformable = "indeformable";
+};
 
 } // namespace Game::Utility

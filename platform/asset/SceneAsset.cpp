@@ -273,7 +273,7 @@ private:
                 throw AssetError({file_, path, field},
                                  "expected {\"type\": ..., \"fields\": {...}}, found " + Describe(entry));
             for (auto it = entry.begin(); it != entry.end(); ++it)
-                if (it.key() != "type" && it.key() != "fields")
+                if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
                     throw AssetError({file_, path, field + "." + it.key()}, "unknown field");
             const auto type = entry.find("type");
             if (type == entry.end() || !type->is_string())
@@ -287,6 +287,17 @@ private:
             if (const auto fields = entry.find("fields"); fields != entry.end()) {
                 VisitableRef<engine::Component> visitable(*c);
                 ReadFields(*fields, visitable, {file_, path + " (" + t->name + ")", {}}, this);
+            }
+            if (const auto enabled = entry.find("enabled"); enabled != entry.end()) {
+                auto* behaviour = dynamic_cast<engine::Behaviour*>(c);
+                if (!enabled->is_boolean())
+                    throw AssetError({file_, path, field + ".enabled"},
+                                     "expected true or false, found " + Describe(*enabled));
+                if (!behaviour)
+                    throw AssetError({file_, path, field + ".enabled"},
+                                     "only behaviours can be disabled; " + t->name + " is not one");
+                // The object is still inactive here, so a disabled behaviour never sees OnEnable.
+                behaviour->SetEnabled(enabled->get<bool>());
             }
         }
     }
@@ -491,6 +502,9 @@ Json WriteNode(const engine::GameObject& go, const std::string& parentPath, Fiel
         entry["type"] = std::string(type);
         Json values = WriteFields(fields, {{}, path + " (" + std::string(type) + ")", {}}, &namer);
         if (!values.empty()) entry["fields"] = std::move(values);
+        if (const auto* behaviour = dynamic_cast<const engine::Behaviour*>(c.get());
+            behaviour && !behaviour->enabled())
+            entry["enabled"] = false;
         components.push_back(std::move(entry));
     }
     if (!components.empty()) node["components"] = std::move(components);

@@ -1,7 +1,9 @@
 // Every level raced headless by the autoplay bot from its own start line, as a player without
 // upgrades on the 2D gauge: the race must reach its result (no car left falling or stuck, no
 // hang), and the first level must be won by a new player, guided first race included. Prints the
-// distance and reward of each level; PLAYTEST_TRACE=1 also prints the car's path every half second.
+// distance and reward of each level; PLAYTEST_TRACE=1 also prints the car's path every half second,
+// PLAYTEST_VARIANT=Default plays another game variant, PLAYTEST_UPGRADES=N adds an upgraded player,
+// PLAYTEST_ERROR_MS=E changes the shifting spread.
 
 #include "app/autoplay/AutoplayBot.h"
 #include "app/harness/HeadlessGame.h"
@@ -10,6 +12,7 @@
 #include "game/level/LevelCarSystem.h"
 #include "game/level/SceneManager.h"
 #include "game/race/RaceEvaluationSystem.h"
+#include "game/race/RaceStartHandleSystem.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -48,8 +51,9 @@ Outcome Play(int level, const Player& player) {
         data.IsFirstRace(player.firstRace);
         data.PowerLevel(player.upgrades);
         data.BoostLevel(player.upgrades);
-        // The 2D gauge's variant, which the bot reads.
-        data.VariantName("LogicA");
+        // The 2D gauge's variant unless PLAYTEST_VARIANT names another.
+        const char* variant = std::getenv("PLAYTEST_VARIANT");
+        data.VariantName(variant ? variant : "LogicA");
         data.VariantVersion(1);
     });
     EXPECT_TRUE(game.Launch());
@@ -83,6 +87,14 @@ Outcome Play(int level, const Player& player) {
         out.reward = e->LastReward();
     }
     out.shifts = bot.ShiftTaps();
+    // Let the bot collect the reward and the flow bring up the next ready screen before quitting:
+    // closing the game while forms are still opening leaks their requests (seen under asan).
+    const auto ready = [] {
+        return Game::Race::RaceStartHandleSystem::Get() != nullptr &&
+               Game::Race::RaceEvaluationSystem::Get() == nullptr;
+    };
+    EXPECT_TRUE(game.RunUntil(ready, game.FramesFor(60.0f))) << "no ready screen after the result";
+    game.Step(game.FramesFor(1.0f));
     engine::Input::SetSource(nullptr);
     game.Quit();
     return out;
@@ -93,6 +105,12 @@ class LevelPlaytest : public ::testing::TestWithParam<int> {};
 TEST_P(LevelPlaytest, ANewPlayerFinishesTheRace) {
     const int level = GetParam();
     std::vector<Player> players{{"new player", false, 60.0f, 1}};
+    // For tuning: PLAYTEST_ERROR_MS=E shifts with that spread, PLAYTEST_UPGRADES=N races an upgraded
+    // player too (Power and Boost level N).
+    if (const char* error = std::getenv("PLAYTEST_ERROR_MS"))
+        players.front().shiftErrorMs = std::strtof(error, nullptr);
+    if (const char* upgrades = std::getenv("PLAYTEST_UPGRADES"))
+        players.push_back({"upgraded", false, 60.0f, std::atoi(upgrades)});
     if (level == 0) players.push_back({"first race", true, 60.0f, 1});
     for (const Player& p : players) {
         const Outcome o = Play(level, p);

@@ -429,7 +429,7 @@ def main():
 
     # One file per part: what a MeshFilter reads (the file's first mesh).
     for name, (centre, mesh) in placed.items():
-        write_gltf(os.path.join(model_dir, name + ".gltf"), [{"name": name, "mesh": 0}], [(name, mesh)], [0])
+        write_gltf(os.path.join(model_dir, name + ".gltf"), [{"name": name, "mesh": 0}], [(name, dent_ready(name, mesh))], [0])
     write_gltf(os.path.join(model_dir, "Wheel.gltf"), [{"name": "Wheel", "mesh": 0}], [("Wheel", wheel)], [0])
 
     # The whole car with its node tree, for tools and for viewing it anywhere.
@@ -480,7 +480,8 @@ def write_prefab(path, placed):
     body_children.append({"name": "Panels", "layer": CAR_LAYER, "children": [
         {"name": n, "layer": CAR_LAYER, "position": r3(placed[n][0]), "components": mesh_components(n)} for n in panels]})
     body_children.append({"name": "Parts", "layer": CAR_LAYER, "children": [
-        {"name": n, "layer": CAR_LAYER, "position": r3(placed[n][0]), "components": mesh_components(n)} for n in detachable]})
+        {"name": n, "layer": CAR_LAYER, "position": r3(placed[n][0]),
+         "components": mesh_components(n) + dropped_part_components()} for n in detachable]})
 
     rest_length = SPRING_MAX - (MOUNT_Y - HUB_Y)  # spring length with the hub at HUB_Y
     assert rest_length > 0
@@ -531,6 +532,7 @@ def write_prefab(path, placed):
         "carSetting": CAR_SETTING,
         "carFX": car_fx,
     })
+    fields.update(damage_part_lists(panels, detachable))
     for n, _ in CAMERA_PATHS:
         fields[n[0].lower() + n[1:]] = n
     fields["LookAtPoint"] = "LookAtPoint"
@@ -545,6 +547,116 @@ def write_prefab(path, placed):
     with open(path, "w") as f:
         json.dump(prefab, f, indent=1)
         f.write("\n")
+
+
+# ---- Damage: what the collision handlers dent and knock off --------------------------------------
+
+# Longest triangle edge of a deformable panel, m. A dent moves only the vertices within the car's
+# collideMeshDeformRadius of the contact, so the panels need vertices that close together for a
+# hit to show; a third of the radius or so keeps a dent round without a heavy mesh.
+DENT_EDGE = 0.16
+# Glass does not dent, and the chassis sits inside the panels.
+NOT_DEFORMABLE = ("Chassis", "Windshield", "RearWindow")
+
+
+def dent_ready(name, mesh):
+    """The part's mesh as the game loads it: a deformable one split until no triangle edge is
+    longer than DENT_EDGE. An edge is split at its midpoint whenever it is too long, whichever
+    triangle holds it, so the two triangles on either side of an edge always share their corners:
+    a dent moves shared corners alike and never opens a crack along a T-junction. (The whole-car
+    Car01.gltf keeps the plain meshes: it is for looking at.)"""
+    if name in NOT_DEFORMABLE:
+        return mesh
+    tris = mesh.tris
+    while True:
+        long_edges = set()
+        for a, b, c, _ in tris:
+            for p, q in ((a, b), (b, c), (c, a)):
+                if dist(p, q) > DENT_EDGE:
+                    long_edges.add(edge_key(p, q))
+        if not long_edges:
+            break
+        tris = [t for tri in tris for t in split_triangle(tri, long_edges)]
+    out = Mesh()
+    out.tris = tris
+    return out
+
+
+def dist(p, q):
+    return math.sqrt(sum((p[i] - q[i]) ** 2 for i in range(3)))
+
+
+def edge_key(p, q):
+    a = tuple(round(x, 6) for x in p)
+    b = tuple(round(x, 6) for x in q)
+    return (a, b) if a <= b else (b, a)
+
+
+def midpoint(p, q):
+    return tuple((p[i] + q[i]) * 0.5 for i in range(3))
+
+
+def split_triangle(tri, long_edges):
+    """The triangle cut at the midpoints of its edges listed in long_edges (1, 2 or 3 of them),
+    each piece turned like the original."""
+    v = list(tri[:3])
+    col = tri[3]
+    marked = [edge_key(v[i], v[(i + 1) % 3]) in long_edges for i in range(3)]
+    count = sum(marked)
+    if count == 0:
+        return [tri]
+    if count == 3:
+        m0, m1, m2 = midpoint(v[0], v[1]), midpoint(v[1], v[2]), midpoint(v[2], v[0])
+        return [(v[0], m0, m2, col), (m0, v[1], m1, col), (m2, m1, v[2], col), (m0, m1, m2, col)]
+    # Turn the corners so the marked edge (one) or the first of the two marked edges is v0-v1.
+    if count == 1:
+        r = marked.index(True)
+    else:
+        r = next(i for i in range(3) if marked[i] and marked[(i + 1) % 3])
+    v0, v1, v2 = v[r], v[(r + 1) % 3], v[(r + 2) % 3]
+    m0 = midpoint(v0, v1)
+    if count == 1:
+        return [(v0, m0, v2, col), (m0, v1, v2, col)]
+    m1 = midpoint(v1, v2)
+    return [(m0, v1, m1, col), (v0, m0, m1, col), (v0, m1, v2, col)]
+
+
+def damage_property():
+    """When the car dents and sheds parts. The coasting car meets obstacles at 20-60 m/s; a bump
+    below 8 m/s leaves it alone. A dent reaches 0.5 m round the contact (about three vertex
+    spacings of DENT_EDGE) and is 0.25 m deep at its centre; a hit of 12 m/s or more knocks one or
+    two of the parts within 1.2 m of a contact off."""
+    return {
+        "collideMeshDeformMinCollideSpeed": 8,  # m/s
+        "collideMeshDeformRadius": 0.5,  # m
+        "collideMeshDeformMaxReplacement": 0.25,  # m
+        "dropPartMinCollideSpeed": 12,  # m/s
+        "dropPartMinCountByCollide": 1,
+        "dropPartMaxCountByCollide": 2,
+        "dropPartMaxDistanceToCollisionCenter": 1.2,  # m
+    }
+
+
+def dropped_part_components():
+    """A detachable part carries a convex collider that stays off while the part is on the car (it
+    would join the car body's compound shape); the drop handler turns it on when the part flies."""
+    return [{"type": "MeshCollider", "enabled": False, "fields": {"convex": True}}]
+
+
+def damage_part_lists(panels, detachable):
+    """The CarEntity's part lists: every detachable part can be knocked off and is put back on a
+    restart (under Body/Parts), and every panel and part but the chassis and the glass dents."""
+    panel_paths = ["Body/Panels/" + n for n in panels]
+    part_paths = ["Body/Parts/" + n for n in detachable]
+    deformable = [p for p in panel_paths + part_paths if p.split("/")[-1] not in NOT_DEFORMABLE]
+    return {
+        "partsRootTransform": "Body/Parts",
+        "partsObjects": part_paths,
+        "mainCarPartObjects": ["Body/Chassis"] + panel_paths,
+        "droppablePartsObjects": part_paths,
+        "deformablePartsMeshFilters": deformable,
+        "deformablePartsMeshRenderers": deformable,
+    }
 
 
 # ---- The car's effects: particle systems, tyre marks and the NO2 animator (CarEntity's carFX) ----
@@ -601,10 +713,10 @@ def effect_objects():
         # Burnout smoke, left in the world as the car goes.
         fx.append(particle_object("TireSmoke%d" % i, (x, CONTACT_Y + 0.08, z - 0.1), [-55, 180, 0], 20 + i,
             main={"startLifetime": {"min": 1.2, "max": 2.0}, "startSpeed": {"min": 1.0, "max": 2.6},
-                  "startSize": {"min": 0.45, "max": 0.8}, "startColor": [0.86, 0.86, 0.88, 0.4],
+                  "startSize": {"min": 0.4, "max": 0.7}, "startColor": [0.86, 0.86, 0.88, 0.32],
                   "gravityModifier": -0.03, "simulationSpace": 1, "maxParticles": 160},
             emission={"rateOverTime": 30}, shape={"angle": 35, "radius": 0.15},
-            sizeOverLifetime={"enabled": True, "size": key_curve((0, 0.6), (1, 3.2))},
+            sizeOverLifetime={"enabled": True, "size": key_curve((0, 0.6), (1, 2.6))},
             colorOverLifetime={"enabled": True, "color": fade(alphas=((0.9, 0), (0, 1)))}))
         names["tireSmoke"].append("Effects/TireSmoke%d" % i)
         fx.append({"name": "TireMark%d" % i, "layer": CAR_LAYER, "position": r3((x, CONTACT_Y + 0.02, z)),
@@ -747,6 +859,7 @@ def write_car_setting(root):
         "shiftFXConstantTime": 0.6,  # s
         "shiftFXScaleCurve": key_curve((0, 0.3), (0.15, 1.25), (1, 0)),  # a pop, then dying down
     }
+    fields["damageProperty"] = damage_property()
     with open(os.path.join(root, "assets", CAR_SETTING[len("Assets/"):]), "w") as f:
         json.dump({"type": "CarSetting", "fields": fields}, f, indent=1)
         f.write("\n")

@@ -24,12 +24,15 @@ Air:
 ORDER = ["harbour", "lagoon", "alps", "skyhop", "reef", "canyon", "cloudline", "bay", "glacier", "stratos"]
 
 LEVELS = {
+    # Water pools, measured with the autoplay bot (tests/app/LevelPlaytest.cpp): a new player's car
+    # (Power and Boost level 1) covers about 296 m of water whatever its shifting, so the first two
+    # pools are won at once, the reef asks for Power and Boost level 3 and the bay for about 8.
     # The first race: a short pool that a new player's car covers with any shifting.
     "harbour": dict(type="Water", accelerationEnd=250, length=150, rewardMultiplier=1.5, baseReward=150,
                     boats=[(-7, 14, 0), (7, 26, 180)]),
     "lagoon": dict(type="Water", accelerationEnd=270, length=220, rewardMultiplier=1.6, baseReward=200,
                    boats=[(-7, 10, 0), (6, 30, 200), (-5, 45, 10)]),
-    "reef": dict(type="Water", accelerationEnd=290, length=300, rewardMultiplier=1.7, baseReward=250,
+    "reef": dict(type="Water", accelerationEnd=290, length=320, rewardMultiplier=1.7, baseReward=250,
                  boats=[(7, 12, 190), (-7, 28, 0), (6, 50, 170)]),
     "bay": dict(type="Water", accelerationEnd=310, length=360, rewardMultiplier=1.8, baseReward=300,
                 boats=[(-7, 8, 0), (7, 26, 180), (-6, 48, 15), (6, 70, 185)]),

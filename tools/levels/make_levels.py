@@ -13,8 +13,9 @@ measurements of its level (road and pool lengths, the descriptor's fields). The 
 position in levels.ORDER, so renumbering is one edit there; GameSetting.levelsCount is written as
 the last level's number.
 
-Run from anywhere: python3 tools/levels/make_levels.py
-The files are checked in; the game only reads them.
+Run from anywhere: python3 tools/levels/make_levels.py [--preview LEVEL]
+The files are checked in; the game only reads them. Scene/LevelPreview.scene is one level (0 unless
+--preview names another) with a camera and the car, for screenshots without the game's flow.
 """
 import json
 import math
@@ -218,6 +219,12 @@ class Pieces:
                                                                 "segments": 1}) + "\n")
         self.t["Ground"] = prefab("Scenery", "Ground", drawn(plane, self.grounds["Sand"]))
         self.t["Sea"] = prefab("Scenery", "Sea", drawn(plane, self.sea))
+        # The lighter rim where the water meets the track: a low pale strip at the waterline.
+        foam = material("Foam", shader="Lit", color=[0.86, 0.97, 0.97], properties=[
+            {"name": "_Glossiness", "value": [0.5, 0, 0, 0]}])
+        self.t["Foam"] = prefab("Scenery", "Foam", {"components": [
+            {"type": "MeshFilter", "fields": {"mesh": GAME + "Render/Meshes/Level/Bank.mesh"}},
+            {"type": "MeshRenderer", "fields": {"materials": [foam], "shadowCastingMode": 0}}]})
         # A bank beside the track: a unit box with its top at y 0 and its inner edge at x 0, scaled
         # by the level; solid, on the road's layer, so a car that strays lands on it.
         cube = GAME + "Render/Meshes/Level/Bank.mesh"
@@ -237,8 +244,8 @@ PALETTES = {
                   ambient=[0.42, 0.5, 0.6], fog=[0.78, 0.9, 0.96], sun=[1.0, 0.93, 0.8], sun_rot=[46, -32, 0],
                   ground="Sand"),
     # rock and snow
-    "Snow": dict(sky_top=[0.24, 0.42, 0.74], horizon=[0.86, 0.9, 0.96], bottom=[0.8, 0.84, 0.9],
-                 ambient=[0.5, 0.55, 0.66], fog=[0.86, 0.9, 0.96], sun=[1.0, 0.97, 0.92], sun_rot=[38, -40, 0],
+    "Snow": dict(sky_top=[0.14, 0.34, 0.74], horizon=[0.7, 0.82, 0.95], bottom=[0.78, 0.84, 0.92],
+                 ambient=[0.4, 0.46, 0.6], fog=[0.74, 0.84, 0.95], sun=[1.0, 0.96, 0.88], sun_rot=[38, -40, 0],
                  ground="Snow"),
     # canyon orange
     "Canyon": dict(sky_top=[0.3, 0.5, 0.82], horizon=[0.98, 0.82, 0.62], bottom=[0.8, 0.5, 0.32],
@@ -295,7 +302,8 @@ class LevelBuilder:
     def lighting(self):
         p = self.pal
         self.add({"name": "Lighting", "components": [{"type": "SceneLighting", "fields": {
-            "ambientLight": p["ambient"], "fog": True, "fogColor": p["fog"], "fogStartDistance": 60,
+            "ambientLight": p["ambient"], "fog": True, "fogColor": p["fog"],
+            "fogStartDistance": {"Water": 60, "Slope": 90, "Air": 80}[self.type],
             "fogEndDistance": {"Water": 320, "Slope": 460, "Air": 400}[self.type],
             "skyTopColor": p["sky_top"], "skyHorizonColor": p["horizon"],
             "skyBottomColor": p["bottom"], "sun": "Sun"}}]})
@@ -312,7 +320,9 @@ class LevelBuilder:
         self.add({"name": "RoadTiles", "children": [
             place(self.p.t["RoadTile"], "Tile%d" % i, [0, 0, end - meshes.TILE * (i + 1)]) for i in range(tiles)]})
         self.add(place(self.p.t["StartLine"], "StartLine", [0, 0.002, 0]))
-        self.add(place(self.p.t["AccelerationEndGate"], "AccelerationEndGate", [0, 0, self.accel_end - 1.0]))
+        # Over the take-off ramp's lip where there is one, so the flying car passes under the beam.
+        lip = KICKER[self.type][1] if self.type in KICKER else 0.0
+        self.add(place(self.p.t["AccelerationEndGate"], "AccelerationEndGate", [0, lip, self.accel_end - 1.0]))
         if self.type in KICKER:
             # The take-off: the car leaves the road from its top, where the acceleration ends.
             self.add(place(self.p.kicker(*KICKER[self.type]), "TakeOff", [0, 0, self.accel_end]))
@@ -345,6 +355,11 @@ class LevelBuilder:
                            overrides={"Block": {"scale": r([8, 9, L + 2]),
                                                 "position": r([side * 4, -4.5, (L + 2) * 0.5])}}))
         # A gentle rise out of the water (about 5 degrees), so a fast car is not thrown off it.
+        # A pale rim where the water meets the track: along the banks' edges and the road's end.
+        for side in (-1, 1):
+            self.add(place(self.p.t["Foam"], "Foam%s" % ("Left" if side < 0 else "Right"),
+                           [side * (POOL_WIDTH * 0.5 + 0.6), -0.4 + 0.03, poolZ + L * 0.5], scale=r([1.2, 0.06, L])))
+        self.add(place(self.p.t["Foam"], "FoamEdge", [0, 0.03, poolZ - 0.6], scale=r([meshes.ROAD_WIDTH, 0.06, 1.2])))
         depth = 2.0
         slope = 24.0
         self.add(self.shore("Shore", self.race_end, slope, depth))
@@ -505,13 +520,17 @@ class LevelBuilder:
         race end to the start."""
         a, e = self.accel_end, self.race_end
         side = 1 if self.n % 2 == 0 else -1
+        # Above the road's signs and beside the flags by the start line.
         pts = [(side * 22, 26, e + 35), (-side * 16, 18, (a + e) * 0.5), (side * 14, 13, a - 25),
-               (-side * 9, 8, a * 0.45), (0, 4.5, -13)]
-        pts = [(x, y + self.height_at(z), z) for x, y, z in pts]
+               (-side * 5, 10, a * 0.45), (-side * 3.5, 3.5, 6), (0, 4.5, -13)]
+        pts = [(x, y + self.height_at(z), z) for x, y, z in pts]  # the last two pass beside the car
         dist = [0.0]
         for p0, p1 in zip(pts, pts[1:]):
             dist.append(dist[-1] + math.dist(p0, p1))
-        target = [(0, self.height_at(e) + 1, e), (0, self.height_at(a) + 1, a), (0, 1, 0)]
+        # The point looked at runs ahead of the cameras (towards the start) and reaches the car at
+        # four fifths of the flight, so the cameras look down the level, then swoop in behind the car.
+        lead = e - 60.0
+        target = [(0, self.height_at(lead) + 1, lead), (0, 1, a * 0.5), (0, 1, 0)]
         self.add({"name": "PanoramaPath", "components": [{"type": "SmoothPath", "fields": {
             "waypoints": [{"position": r(p)} for p in pts]}}]})
         self.add({"name": "PanoramaTargetPath", "components": [{"type": "SmoothPath", "fields": {
@@ -530,12 +549,15 @@ class LevelBuilder:
                                                     "pathPosition": r(mark)}}]})
         ease = [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0},
                 {"time": 1, "value": 1, "inTangent": 0, "outTangent": 0}]
+        target_ease = [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0},
+                       {"time": 0.8, "value": 1, "inTangent": 0, "outTangent": 0},
+                       {"time": 1, "value": 1, "inTangent": 0, "outTangent": 0}]
         self.add({"name": "Panorama", "components": [{"type": "PanoramaCameraController", "fields": {
             "panoramaVirtualCameras": cams,
             "virtualCameraSmoothPath": "PanoramaPath",
             "panoramaCameraLookAtPointDollyCart": "PanoramaTarget",
             "panoramaVirtualCameraMoveAnimationCurve": ease,
-            "panoramaCameraTargetMoveAnimationCurve": ease,
+            "panoramaCameraTargetMoveAnimationCurve": target_ease,
             "panoramaVirtualCameraMoveTime": 7}}]}, element=True)
 
     def race_end_sign(self):
@@ -590,7 +612,7 @@ class LevelBuilder:
                         kind = kinds[rng.randrange(len(kinds))]
                         if kind == "Mesa":
                             x = side * rng.uniform(40, 80)
-                        y = 0.0 if near else self.surface(z)[0] - 0.4 - abs(x) * 0.0
+                        y = 0.0 if near else self.surface(z)[0] - 0.4  # on the hillside, just below the slope
                         self.add(place(self.p.t[kind], "%s%d" % (kind, i), [x, y, z], [0, rng.uniform(0, 360), 0]))
                         i += 1
                 z += rng.uniform(8, 14)
@@ -614,11 +636,36 @@ class LevelBuilder:
                                    [0, rng.uniform(0, 360), 0], scale=r([0.7] * 3)))
 
 
+def preview(builder, scene):
+    """The level seen from behind the car just before the acceleration end, looking down its
+    deceleration area: a camera of its own and the car template, for screenshots of the level
+    without the game's flow (`gearrush --headless --scene LevelPreview --frames 3 --screenshot F`)."""
+    a = builder.accel_end
+    cam = (0.0, 4.2, a - 23.0)
+    look = (0.0, builder.height_at(a + 60.0) * 0.6, a + 50.0)
+    dx, dy, dz = (look[i] - cam[i] for i in range(3))
+    rotation = [-math.degrees(math.atan2(dy, math.hypot(dx, dz))), math.degrees(math.atan2(dx, dz)), 0]
+    objects = list(scene["objects"])
+    objects.append({"name": "MainCamera", "tag": "MainCamera", "position": r(cam), "rotation": r(rotation),
+                    "components": [{"type": "Camera", "fields": {"farClipPlane": 600, "cullingMask": -33,
+                                                                  "fieldOfView": 55}}]})
+    objects.append(place(GAME + "Entity/Car/Car01.prefab", "Car", [0, CAR_REST_HEIGHT, a - 13.0]))
+    return {"objects": objects}
+
+
 def main():
+    shown = 0
+    if len(sys.argv) == 3 and sys.argv[1] == "--preview":
+        shown = int(sys.argv[2])
+    elif len(sys.argv) != 1:
+        raise SystemExit("usage: make_levels.py [--preview LEVEL]")
     pieces = Pieces()
     for number, key in enumerate(levels.ORDER):
-        scene = LevelBuilder(pieces, number, levels.LEVELS[key]).build()
+        builder = LevelBuilder(pieces, number, levels.LEVELS[key])
+        scene = builder.build()
         write("Scene/Lv%d.scene" % number, dump(scene))
+        if number == shown:
+            write("Scene/LevelPreview.scene", dump(preview(builder, scene)))
     # Levels beyond the order are gone (the validator refuses a scene the count leaves out).
     stale = len(levels.ORDER)
     while os.path.exists(os.path.join(ROOT, "Scene", "Lv%d.scene" % stale)):

@@ -147,10 +147,13 @@ def kicker(length, height):
     m = Mesh()
     h = ROAD_WIDTH * 0.5
     wedge(m, -h, h, -length, 0.0, 0.0, height, RAMP, base=-0.6)
-    for i in range(5):  # chevrons on the surface
-        z = -length + (i + 0.3) * length / 5
-        y = height * (z + length) / length
-        m.box(-0.6, 0.6, y, y + 0.03, z, z + 0.5, RAMP_STRIPE)
+    slope = height / length
+    for i in range(6):  # dark bands across the face, one every sixth of its length
+        z0 = -length + (i + 0.35) * length / 6
+        z1 = z0 + length / 18
+        y0, y1 = height + slope * z0, height + slope * z1
+        m.hexa([(-h, y0, z0), (h, y0, z0), (h, y1, z1), (-h, y1, z1),
+                (-h, y0 + 0.03, z0), (h, y0 + 0.03, z0), (h, y1 + 0.03, z1), (-h, y1 + 0.03, z1)], RAMP_STRIPE)
     return m
 
 
@@ -164,13 +167,6 @@ def shore(length, depth):
     h = ROAD_WIDTH * 0.5 + 6.0
     wedge(m, -h, h, 0.0, length, -depth, 0.0, SAND_WET, SAND, base=-depth - 0.5)
     m.box(-h, h, -depth - 0.5, 0.0, length, length + BEACH, SAND_WET, SAND)
-    return m
-
-
-def bank(length, width, height, col, top):
-    """A long side bank beside the pool or the road: a box from y -height to 0, inner edge at x 0."""
-    m = Mesh()
-    m.box(0.0, width, -height, 0.0, 0.0, length, col, top)
     return m
 
 

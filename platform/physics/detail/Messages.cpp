@@ -3,6 +3,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CollisionBuilder.h"
 #include "platform/physics/CollisionListener.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/World.h"
@@ -10,24 +11,6 @@
 #include <algorithm>
 
 namespace physics {
-
-// Fills Collision records (their fields are private to keep the record read-only for the game).
-class CollisionBuilder {
-public:
-    static void Begin(Collision& c, Collider* other, Rigidbody* otherBody,
-                      const math::Vector3& relativeVelocity) {
-        c.collider_ = other;
-        c.rigidbody_ = otherBody;
-        c.relativeVelocity_ = relativeVelocity;
-        c.impulse_ = math::Vector3::zero;
-        c.contactCount_ = 0;
-    }
-    static void Add(Collision& c, const ContactPoint& p, const math::Vector3& impulse) {
-        c.impulse_ += impulse;
-        if (c.contactCount_ < Collision::kMaxContacts)
-            c.contacts_[static_cast<std::size_t>(c.contactCount_++)] = p;
-    }
-};
 
 namespace detail {
 namespace {

@@ -7,8 +7,10 @@
 #include "game/level/SceneUtility.h"
 #include "platform/app/SceneEvents.h"
 #include "platform/asset/TypeRegistry.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/FieldVisitor.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,27 @@ TEST_F(SceneSystemTest, CallbacksRecordsGoBackToThePoolAndForeignAnswersAreIgnor
         << "an unload without a callable takes no record";
     RunFrames(2);
     EXPECT_FALSE(scenes->SceneIsLoaded("Assets/Game/Scene/Lv2.scene"));
+}
+
+TEST_F(SceneSystemTest, AGameQuitWithRequestsUnderWayGivesTheirRecordsBack) {
+    system->LoadScene("Lv2", nullptr, nullptr);
+    RunFrames(8);
+    ASSERT_TRUE(scenes->SceneIsLoaded("Assets/Game/Scene/Lv2.scene"));
+    // A load and an unload the game quits before they are answered: the registry drops its systems
+    // without disabling them, and the callables (here holding a shared count) must not be kept.
+    auto held = std::make_shared<int>(0);
+    system->LoadScene(
+        "Lv1", [held] { ++*held; }, nullptr);
+    system->UnloadScene(
+        "Lv2", [held] { ++*held; }, [held] { ++*held; });
+    EXPECT_EQ(fw::ReferencePool::GetInfo<SceneSystem::LoadSceneCallbacks>().usingReferenceCount, 1);
+    EXPECT_EQ(fw::ReferencePool::GetInfo<SceneSystem::UnloadSceneCallbacks>().usingReferenceCount, 1);
+    engine::Application::NotifyQuitting();
+    engine::Runtime::Reset();
+    EXPECT_EQ(fw::ReferencePool::GetInfo<SceneSystem::LoadSceneCallbacks>().usingReferenceCount, 0);
+    EXPECT_EQ(fw::ReferencePool::GetInfo<SceneSystem::UnloadSceneCallbacks>().usingReferenceCount, 0);
+    EXPECT_EQ(held.use_count(), 1) << "the requests' callables were let go";
+    EXPECT_EQ(*held, 0) << "and none ran";
 }
 
 TEST_F(SceneSystemTest, ASceneAskedForTwiceLoadsOnceAndTheSecondRequestFails) {

@@ -6,10 +6,13 @@
 #include "game/quality/UICameraRenderFeature.h"
 #include "game/ui/FormOpenFailedException.h"
 #include "game/ui/GameUIForm.h"
+#include "game/ui/OpenFormData.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIUtility.h"
+#include "platform/app/ReferencePool.h"
 #include "platform/app/UIForm.h"
 #include "platform/app/UIGroup.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/RenderPipelineAsset.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -435,6 +439,20 @@ TEST_F(UISystemTest, AFailedOpenReachesItsAwaitingCallerAsAFailure) {
     EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(BrokenForm::UniqueId()));
     EXPECT_EQ(ui->GetUIGroup("3")->UIFormCount(), 0);
     EXPECT_NO_THROW(UIUtility::OpenForm(BrokenForm::UniqueId()));
+}
+
+TEST_F(UISystemTest, AGameQuitWithOpensUnderWayGivesTheirRequestsBack) {
+    // The registry drops its systems without disabling them while the game quits: the request of
+    // an open never answered, and the caller's callable it holds, must not be kept.
+    auto held = std::make_shared<int>(0);
+    system->OpenForm(
+        HomeForm::UniqueId(), [held](Game::UI::GameUIFormLogic*) { ++*held; }, fw::UserData(), nullptr);
+    EXPECT_EQ(fw::ReferencePool::GetInfo<Game::UI::OpenFormData>().usingReferenceCount, 1);
+    engine::Application::NotifyQuitting();
+    engine::Runtime::Reset();
+    EXPECT_EQ(fw::ReferencePool::GetInfo<Game::UI::OpenFormData>().usingReferenceCount, 0);
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(*held, 0);
 }
 
 TEST_F(UISystemTest, RemovingTheFormManagerDropsTheOpensUnderWay) {

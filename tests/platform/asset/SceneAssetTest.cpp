@@ -152,6 +152,8 @@ TEST_F(SceneAssetTest, EachMalformedSceneOrTemplateNamesTheFileTheObjectAndTheFi
          "Assets/Game/Entity/BadField.prefab: B/C (Probe): radius: expected a number, found \"big\""},
         {R"({"objects": {}})", "S.scene: objects: expected a list, found {}"},
         {R"({"objects": [], "lights": []})", "S.scene: lights: unknown field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "enabled": "no"}]}]})",
+         "S.scene: A: components[0].enabled: expected true or false, found \"no\""},
     };
     for (const Case& c : cases) {
         std::string message;
@@ -173,6 +175,8 @@ TEST_F(SceneAssetTest, AWrittenTreeReadsBackIntoTheSameObjectsFieldsAndReference
         "overrides": {"Body": {"scale": [2, 2, 2], "active": false}, "": {"components": {"Probe": {"radius": 0.9}}}}}})");
     engine::GameObject* original =
         AssetDatabase::Load<Prefab>("Assets/Game/Entity/RedCar.prefab")->Instantiate();
+    // A behaviour switched off stays off in the copy (a part's collider waiting for the part to fly).
+    original->transform()->Find("Body/RearForcePoint")->GetComponent<Probe>()->SetEnabled(false);
     const std::string text = asset::ObjectWriter::WriteTemplate(*original);
 
     engine::GameObject* copy = Prefab::Parse("Copy.prefab", text)->Instantiate();
@@ -192,6 +196,9 @@ TEST_F(SceneAssetTest, AWrittenTreeReadsBackIntoTheSameObjectsFieldsAndReference
     EXPECT_EQ(probe->points[1].get(), copy->transform()->Find("Body/RearForcePoint"));
     EXPECT_EQ(probe->setting, original->GetComponent<Probe>()->setting) << "the same asset, by its path";
     EXPECT_EQ(copy->transform()->Find("Body/RearForcePoint")->GetComponent<Probe>()->partner.get(), probe);
+    EXPECT_FALSE(copy->transform()->Find("Body/RearForcePoint")->GetComponent<Probe>()->enabled());
+    EXPECT_TRUE(probe->enabled());
+    EXPECT_NE(text.find("\"enabled\": false"), std::string::npos) << text;
     EXPECT_EQ(asset::ObjectWriter::WriteTemplate(*copy), text) << "writing what was read gives the same file";
 
     // A scene: references start with a root's name.
