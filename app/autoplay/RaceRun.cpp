@@ -89,6 +89,8 @@ int RunRaces(const RaceRunSettings& settings, std::FILE* out, std::FILE* err) {
     gameSettings.width = settings.width;
     gameSettings.height = settings.height;
     gameSettings.journal = false;
+    // Only the stage screenshots read the frames; without them the effects are not simulated.
+    gameSettings.draws = !settings.stageShots.empty();
     HeadlessGame game(gameSettings);
 
     const auto wallStart = std::chrono::steady_clock::now();

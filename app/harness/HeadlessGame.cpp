@@ -169,6 +169,7 @@ HeadlessGame::~HeadlessGame() { Quit(); }
 bool HeadlessGame::Launch(int maxFrames) {
     Quit();
     engine::Runtime::Reset();
+    engine::PlayerLoop::SetDrawing(settings.draws);
     engine::Application::SetPersistentDataPath(settings.dataDir);
     if (!settings.contentRoot.empty()) {
         asset::AssetPath::SetRoot(settings.contentRoot);

@@ -45,6 +45,9 @@ public:
         int height = 960;
         // Records the journal (stage systems, forms, race events); costs a little per frame.
         bool journal = true;
+        // Whether the frames are drawn (a renderer reads them: screenshots, pixel tests). False
+        // skips the visual-only work (engine::PlayerLoop::SetDrawing); the race plays the same.
+        bool draws = true;
     };
 
     explicit HeadlessGame(Settings settings);

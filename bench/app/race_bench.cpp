@@ -60,11 +60,14 @@ struct BotGame {
         engine::Input::SetSource(nullptr);
         game.Quit();
     }
-    static app::HeadlessGame::Settings Settings(const std::string& dir, float frameSeconds) {
+    // Undrawn by default, as `--races` runs: nothing reads the frames.
+    static app::HeadlessGame::Settings Settings(const std::string& dir, float frameSeconds,
+                                                bool draws = false) {
         app::HeadlessGame::Settings s;
         s.dataDir = dir;
         s.frameSeconds = frameSeconds;
         s.journal = false;
+        s.draws = draws;
         return s;
     }
 };
@@ -152,7 +155,7 @@ void BM_LaunchToInteractive(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         GameTest::ScratchFolder folder;
-        app::HeadlessGame game(BotGame::Settings(folder.path(), 1.0f / 60.0f));
+        app::HeadlessGame game(BotGame::Settings(folder.path(), 1.0f / 60.0f, true));
         // A returning player: level 0 has a best distance, so no panorama tour plays before the
         // ready screen (a fresh save's first load adds the tour's seconds of flight).
         game.EditSave([](Game::GameSystem::GameDataSystem& data) { data.SetHighestScore(120); });

@@ -114,7 +114,7 @@ int Animator::StringToHash(std::string_view name) {
 }
 
 Animator::Animator(const Animator& other)
-    : Behaviour(other), speed(other.speed), controller_(other.controller_) {}
+    : Behaviour(other), speed(other.speed), effectOnly(other.effectOnly), controller_(other.controller_) {}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
@@ -353,6 +353,7 @@ void Animator::Advance(float deltaTime) {
         if (!TryTransitions(controller_->anyStateTransitions, prevNorm, norm, def.clip.loop))
             TryTransitions(def.transitions, prevNorm, norm, def.clip.loop);
     }
+    if (effectOnly && !PlayerLoop::Drawing()) return;
 
     for (Channel& c : channels_)
         c.hasFrom = c.hasTo = false;
@@ -419,6 +420,7 @@ void Animator::OnEnable() {
 void Animator::Visit(FieldVisitor& v) {
     v.Field("controller", controller_);
     v.Field("speed", speed);
+    v.Field("effectOnly", effectOnly);
     built_ = false; // a loaded controller is bound when the animator is enabled
 }
 

@@ -43,6 +43,10 @@ public:
     Animator(const Animator& other);
 
     float speed = 1.0f;
+    // The clips animate only what is drawn (a bobbing buoy), nothing game code reads: while the
+    // frames are not drawn (PlayerLoop::Drawing) the state clock and transitions still run, so
+    // state queries answer as always, but no value is written; the next drawn frame poses it.
+    bool effectOnly = false;
 
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
@@ -86,7 +90,7 @@ public:
     void FrameStep(float deltaTime) { Advance(deltaTime); }
     void OnEnable() override;
     void OnDisable() override;
-    // "controller" (an asset path to an AnimatorController), "speed".
+    // "controller" (an asset path to an AnimatorController), "speed", "effectOnly".
     void Visit(FieldVisitor& v) override;
 
 private:

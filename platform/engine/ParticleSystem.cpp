@@ -78,7 +78,9 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
 
 std::span<ParticleSystem* const> ParticleSystem::All() { return FrameList<ParticleSystem>::All(); }
 
-void ParticleSystem::FrameStep(float deltaTime) { Simulate(deltaTime * main.simulationSpeed); }
+void ParticleSystem::FrameStep(float deltaTime) {
+    Step(deltaTime * main.simulationSpeed, PlayerLoop::Drawing());
+}
 
 template <class F>
 void ParticleSystem::ForTree(bool withChildren, F&& f) {
@@ -211,8 +213,13 @@ void ParticleSystem::Spawn() {
     particles_.push_back(p);
 }
 
-void ParticleSystem::Simulate(float deltaTime) {
+void ParticleSystem::Simulate(float deltaTime) { Step(deltaTime, true); }
+
+void ParticleSystem::Step(float deltaTime, bool withParticles) {
     if (state_ != State::Playing || !(deltaTime > 0.0f)) return;
+    // Undrawn, only the cycle clock runs (emission debt and bursts included), so drawing resumes
+    // where the cycle is, without particles left over from before.
+    if (!withParticles) particles_.clear();
 
     // Age and move the living first, so particles born this frame start at their birth place.
     const math::Vector3 g = Gravity();
@@ -245,7 +252,7 @@ void ParticleSystem::Simulate(float deltaTime) {
                 emitDebt_ += emission.rateOverTime * step;
                 const int n = static_cast<int>(emitDebt_);
                 emitDebt_ -= static_cast<float>(n);
-                for (int k = 0; k < n; ++k)
+                for (int k = 0; k < n && withParticles; ++k)
                     Spawn();
                 for (std::size_t b = 0; b < emission.bursts.size() && b < burstCycles_.size(); ++b) {
                     const Burst& burst = emission.bursts[b];
@@ -253,7 +260,7 @@ void ParticleSystem::Simulate(float deltaTime) {
                     const float interval = std::max(burst.repeatInterval, 1e-3f);
                     while ((burst.cycleCount <= 0 || done < burst.cycleCount) &&
                            burst.time + static_cast<float>(done) * interval <= time_) {
-                        for (int k = 0; k < burst.count; ++k)
+                        for (int k = 0; k < burst.count && withParticles; ++k)
                             Spawn();
                         ++done;
                     }

@@ -148,7 +148,8 @@ public:
     // Every enabled particle system, in the order they were enabled (the renderer walks it).
     static std::span<ParticleSystem* const> All();
 
-    // The loop's per-frame call: Simulate at the system's simulation speed.
+    // The loop's per-frame call: Simulate at the system's simulation speed; while the frames are
+    // not drawn (PlayerLoop::Drawing), only the cycle clock advances and no particle lives.
     void FrameStep(float deltaTime);
 
     void OnEnable() override;
@@ -160,6 +161,7 @@ private:
 
     template <class F>
     void ForTree(bool withChildren, F&& f);
+    void Step(float deltaTime, bool withParticles);
     void Spawn();
     void Reserve();
     math::Vector3 Gravity() const;

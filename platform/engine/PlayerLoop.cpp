@@ -30,6 +30,7 @@ struct LoopState {
     PlayerLoop::HookId nextId = 1;
     PlayerLoop::Phase phase = PlayerLoop::Phase::Count;
     bool inFrame = false;
+    bool drawing = true;
 };
 
 LoopState& S() {
@@ -91,6 +92,8 @@ void PlayerLoop::RemoveHook(HookId id) {
 
 PlayerLoop::Phase PlayerLoop::CurrentPhase() { return S().phase; }
 bool PlayerLoop::InFrame() { return S().inFrame; }
+void PlayerLoop::SetDrawing(bool drawing) { S().drawing = drawing; }
+bool PlayerLoop::Drawing() { return S().drawing; }
 
 void PlayerLoop::RunFrame(float realSeconds) {
     LoopState& s = S();

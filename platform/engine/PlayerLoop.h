@@ -61,6 +61,16 @@ public:
     static Phase CurrentPhase();
     // True while a frame is running.
     static bool InFrame();
+
+    // Whether the frames are drawn (a window, or an off-screen target that screenshots read). The
+    // one switch for visual-only work: while it is off, particle systems keep their cycle clock but
+    // hold and spawn no particles, trails hold no points, and animators marked `effectOnly` keep
+    // their state clock and transitions but write nothing to their objects. Race results never
+    // depend on it. Headless race runs without screenshots turn it off (app::HeadlessGame's
+    // `draws` setting); Runtime::Reset turns it back on. Turned on again, the effects pick up from
+    // their clocks: the next frame poses the animators and the emitters start afresh.
+    static void SetDrawing(bool drawing);
+    static bool Drawing();
 };
 
 } // namespace engine

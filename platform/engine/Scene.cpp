@@ -2,6 +2,7 @@
 
 #include "platform/engine/BehaviourRegistry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Time.h"
 
 #include <algorithm>
@@ -109,6 +110,7 @@ void Runtime::Reset() {
     PendingDestroys::ReleaseAll();
     BehaviourRegistry::Clear();
     Time::Reset();
+    PlayerLoop::SetDrawing(true);
     for (auto listener : ResetListeners())
         listener();
 }

@@ -59,6 +59,13 @@ void TrailRenderer::Simulate(float deltaTime) {
     count_ = std::min(count_ + 1, static_cast<int>(ring_.size()));
 }
 
+void TrailRenderer::FrameStep(float deltaTime) {
+    if (PlayerLoop::Drawing())
+        Simulate(deltaTime);
+    else
+        Clear();
+}
+
 int TrailRenderer::BuildRibbon(const math::Vector3& cameraPosition) {
     Reserve();
     vertices_.clear();

@@ -56,7 +56,9 @@ public:
     // Every enabled trail.
     static std::span<TrailRenderer* const> All();
 
-    void FrameStep(float deltaTime) { Simulate(deltaTime); }
+    // The loop's per-frame call: Simulate; while the frames are not drawn (PlayerLoop::Drawing) the
+    // trail holds no points, so it starts afresh at the object when drawing resumes.
+    void FrameStep(float deltaTime);
     void Visit(FieldVisitor& v) override;
 
 private:

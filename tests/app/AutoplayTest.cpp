@@ -11,7 +11,9 @@
 #include "game/ui/forms/HudForms.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Time.h"
+#include "platform/math/Random.h"
 #include "tests/game/data/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +149,42 @@ TEST(RaceRunTest, TheSameSeedReplaysTheSameRaces) {
     ASSERT_EQ(again.size(), 3u);
     EXPECT_EQ(first[0], again[0]);
     EXPECT_EQ(first[1], again[1]);
+}
+
+// Undrawn frames skip the effects (particles, trails, the buoys' bobbing), never the race: the
+// same seed plays the same races drawn and undrawn, over levels with buoys and splashes.
+TEST(RaceRunTest, UndrawnFramesPlayTheSameRacesAsDrawnOnes) {
+    auto run = [](bool draws) {
+        math::Random::Default().Seed(5);
+        GameTest::ScratchFolder folder;
+        app::HeadlessGame::Settings settings;
+        settings.dataDir = folder.path();
+        settings.journal = false;
+        settings.draws = draws;
+        app::HeadlessGame game(settings);
+        EXPECT_TRUE(game.Launch());
+        EXPECT_EQ(engine::PlayerLoop::Drawing(), draws);
+        app::AutoplaySettings player;
+        player.seed = 5;
+        player.shiftErrorMs = 90.0f;
+        app::AutoplayBot bot(player, PlayerCar);
+        engine::Input::SetSource(&bot);
+        app::RaceSession session(2, 300.0);
+        do {
+            game.Step();
+        } while (session.AfterFrame());
+        engine::Input::SetSource(nullptr);
+        EXPECT_EQ(session.Failure(), "");
+        std::vector<std::string> lines;
+        for (const app::RaceRecord& race : session.Races())
+            lines.push_back(app::FormatRace(race));
+        game.Quit();
+        EXPECT_TRUE(engine::PlayerLoop::Drawing()) << "quitting leaves the loop drawing again";
+        return lines;
+    };
+    const std::vector<std::string> drawn = run(true);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(run(false), drawn);
 }
 
 } // namespace

@@ -211,7 +211,9 @@ class Pieces:
         write("Entity/Scenery/BuoyBob.asset", dump(bob))
         path = gltf("Scenery", "Buoy", meshes.buoy())
         self.t["Buoy"] = prefab("Scenery", "Buoy", {
-            "components": [{"type": "Animator", "fields": {"controller": GAME + "Entity/Scenery/BuoyBob.asset"}}],
+            # Effect-only: skipped while nothing draws (headless races); nothing reads the bob.
+            "components": [{"type": "Animator", "fields": {"controller": GAME + "Entity/Scenery/BuoyBob.asset",
+                                                          "effectOnly": True}}],
             "children": [dict(drawn(path, self.vertex), name="Float")]})
         # A flat ground or sea: a unit plane each level scales.
         plane = GAME + "Render/Meshes/Level/UnitPlane.mesh"

@@ -209,4 +209,32 @@ TEST_F(AnimatorTest, EnablingStartsOverFromTheDefaultState) {
     EXPECT_FLOAT_EQ(X(a), 2.0f);
 }
 
+// An effect-only animator writes nothing while the frames are not drawn, but its state clock and
+// transitions run as always; the first drawn frame poses it where it would have been. A plain
+// animator is never skipped (game code may read what it writes).
+TEST_F(AnimatorTest, EffectOnlyAnimatorsKeepTheirClockButWriteNothingUndrawn) {
+    auto c = std::make_shared<AnimatorController>();
+    c->states = {HoldX("Ramp", 0.0f, 1.0f, false, 10.0f), HoldX("Done", 50.0f)};
+    c->states[0].transitions.push_back(To("Done", {}));
+    c->states[0].transitions[0].hasExitTime = true;
+    c->states[0].transitions[0].exitTime = 1.0f;
+    Animator* effect = Make(c);
+    effect->effectOnly = true;
+    Animator* plain = Make(c);
+    Frames(2, kEighth);
+    ASSERT_NEAR(X(effect), 2.5f, 1e-4f);
+    engine::PlayerLoop::SetDrawing(false);
+    Frames(2, kEighth);
+    EXPECT_NEAR(X(effect), 2.5f, 1e-4f) << "not written";
+    EXPECT_NEAR(X(plain), 5.0f, 1e-4f) << "not effect-only: written";
+    EXPECT_NEAR(effect->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-6f);
+    Frames(5, kEighth);
+    EXPECT_TRUE(effect->GetCurrentAnimatorStateInfo(0).IsName("Done")) << "transitions still fire";
+    EXPECT_NEAR(X(effect), 2.5f, 1e-4f);
+    engine::PlayerLoop::SetDrawing(true);
+    Frame(kEighth);
+    EXPECT_FLOAT_EQ(X(effect), 50.0f);
+    EXPECT_FLOAT_EQ(X(plain), 50.0f);
+}
+
 } // namespace

@@ -283,4 +283,32 @@ TEST_F(EffectRendererTest, TrailsGoOutAsOneStripWithTheirMaterial) {
     EXPECT_EQ(sink.calls[0].maxIndex, 9);
 }
 
+// Undrawn frames (a headless race run) keep the cycle clock but no particles; drawn again, the
+// system goes on from where the clock is, as if it had been drawn all along minus the old ones.
+TEST_F(ParticleSystemTest, UndrawnFramesRunTheCycleClockWithoutParticles) {
+    ParticleSystem* ps = System(8.0f, 10.0f);
+    ps->main.loop = false;
+    ps->main.duration = 2.0f;
+    ps->emission.bursts = {{1.0f, 30, 1, 0.01f}};
+    Frames(2, kEighth);
+    ASSERT_EQ(ps->particleCount(), 2);
+    engine::PlayerLoop::SetDrawing(false);
+    Frames(6, kEighth);
+    EXPECT_EQ(ps->particleCount(), 0) << "none kept, none born (the burst at 1 s included)";
+    EXPECT_FLOAT_EQ(ps->time(), 1.0f);
+    EXPECT_TRUE(ps->isEmitting());
+    engine::PlayerLoop::SetDrawing(true);
+    Frames(2, kEighth);
+    EXPECT_EQ(ps->particleCount(), 2) << "the rate picks up; the burst went by undrawn";
+    EXPECT_FLOAT_EQ(ps->time(), 1.25f);
+    engine::PlayerLoop::SetDrawing(false);
+    Frames(6, kEighth);
+    EXPECT_FALSE(ps->isEmitting()) << "a one-shot's cycle still ends undrawn";
+    EXPECT_TRUE(ps->isStopped());
+    ParticleSystem* preview = System(0.0f, 1.0f);
+    preview->Emit(3);
+    preview->Simulate(kEighth);
+    EXPECT_EQ(preview->particleCount(), 3) << "a direct Simulate (a preview, a test) is not skipped";
+}
+
 } // namespace

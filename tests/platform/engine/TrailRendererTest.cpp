@@ -80,4 +80,16 @@ TEST_F(TrailRendererTest, AFullRingDropsTheOldestPoint) {
     EXPECT_TRUE(Near(trail->GetPosition(7), {13, 0, 0}));
 }
 
+TEST_F(TrailRendererTest, UndrawnFramesHoldNoPointsAndDrawingStartsAfresh) {
+    TrailRenderer* trail = Trail();
+    Drive(trail, 3);
+    engine::PlayerLoop::SetDrawing(false);
+    Drive(trail, 3);
+    EXPECT_EQ(trail->positionCount(), 0);
+    engine::PlayerLoop::SetDrawing(true);
+    Drive(trail, 2);
+    ASSERT_EQ(trail->positionCount(), 2) << "no ribbon back to where drawing stopped";
+    EXPECT_TRUE(Near(trail->GetPosition(1), {7, 0, 0}));
+}
+
 } // namespace
