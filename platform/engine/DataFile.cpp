@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace engine {
@@ -116,13 +117,24 @@ bool DataFile::Move(const std::string& path, const std::string& newPath, std::st
     return false;
 }
 
-void DataFile::AppendLine(const std::string& path, const std::string& line) {
+void DataFile::AppendLine(const std::string& path, std::string_view line) {
     Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
     if (file.fd < 0) Fail("cannot open", path, errno);
-    std::string text = line;
-    text.push_back('\n');
-    // One write call per line, so lines of two writers do not interleave.
-    WriteAll(file.fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), path);
+    // One write call for the line and its newline, so lines of two writers do not interleave,
+    // without copying the line (analytics lines are appended during races).
+    char newline = '\n';
+    iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {&newline, 1}};
+    ssize_t written;
+    do
+        written = ::writev(file.fd, parts, 2);
+    while (written < 0 && errno == EINTR);
+    if (written < 0) Fail("cannot write", path, errno);
+    // A short write (a full disk, a signal) finishes with plain writes.
+    const std::size_t done = static_cast<std::size_t>(written);
+    if (done < line.size())
+        WriteAll(file.fd, reinterpret_cast<const std::uint8_t*>(line.data()) + done, line.size() - done,
+                 path);
+    if (done <= line.size()) WriteAll(file.fd, reinterpret_cast<const std::uint8_t*>(&newline), 1, path);
 }
 
 } // namespace engine

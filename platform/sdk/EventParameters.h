@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace sdk {
+
+// One analytics event's parameters: at most Capacity (key, value) pairs with distinct keys, kept
+// in ascending key order (the order the event files list them in). Meant to be kept and refilled
+// for every event: clear() keeps each entry's string capacity, so once Reserve has made room for
+// the longest key and value, filling it again allocates nothing.
+class EventParameters {
+public:
+    static constexpr std::size_t Capacity = 16;
+
+    struct Entry {
+        std::string key;
+        std::string value;
+    };
+
+    // Room for keys and values of up to `characters` bytes in every entry.
+    void Reserve(std::size_t characters);
+    void clear() { size_ = 0; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    bool contains(std::string_view key) const;
+    // Throws std::length_error when the list is full; a key already present is the caller's fault
+    // (EventWriter checks it first) and throws std::invalid_argument.
+    void emplace(std::string_view key, std::string_view value);
+
+    const Entry* begin() const { return entries_.data(); }
+    const Entry* end() const { return entries_.data() + size_; }
+
+private:
+    std::array<Entry, Capacity> entries_;
+    std::size_t size_ = 0;
+};
+
+} // namespace sdk
