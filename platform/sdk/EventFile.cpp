@@ -3,10 +3,9 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DataFile.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Sha256.h"
 #include "platform/sdk/EventParameters.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -30,22 +29,6 @@ void AppendUtcTimeStamp(std::string& out) {
                                      utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
                                      utc.tm_sec, static_cast<int>(millis));
     out.append(text, static_cast<std::size_t>(std::max(length, 0)));
-}
-
-// `text` as a JSON string, exactly as nlohmann-json writes it without forcing ASCII and with
-// invalid UTF-8 replaced: printable ASCII without quotes or backslashes goes as it is (no
-// allocation); anything else is left to the library.
-void AppendJsonString(std::string& out, std::string_view text) {
-    const bool plain = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\'; });
-    if (!plain) {
-        out += nlohmann::ordered_json(std::string(text))
-                   .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        return;
-    }
-    out += '"';
-    out += text;
-    out += '"';
 }
 
 } // namespace
@@ -73,26 +56,26 @@ const std::string& EventFile::Append(std::string_view name, const EventParameter
     line_.assign("{\"time\":\"");
     AppendUtcTimeStamp(line_);
     line_ += "\",\"name\":";
-    AppendJsonString(line_, name);
+    engine::JsonText::AppendString(line_, name);
     if (valueToSum) {
         line_ += ",\"value\":";
-        line_ += nlohmann::ordered_json(*valueToSum).dump();
+        engine::JsonText::AppendNumber(line_, *valueToSum);
     }
     line_ += ",\"parameters\":{";
     bool first = true;
     for (const auto& [key, value] : parameters) {
         if (!first) line_ += ',';
         first = false;
-        AppendJsonString(line_, key);
+        engine::JsonText::AppendString(line_, key);
         line_ += ':';
         if (hashedKeys_.count(key)) {
             if (hash_.empty() || hashedValue_ != value) {
                 hashedValue_.assign(value);
                 hash_ = Hash(value);
             }
-            AppendJsonString(line_, hash_);
+            engine::JsonText::AppendString(line_, hash_);
         } else {
-            AppendJsonString(line_, value);
+            engine::JsonText::AppendString(line_, value);
         }
     }
     line_ += "}}";
