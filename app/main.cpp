@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
         run.dataDir = options.dataDir;
         run.bot.seed = static_cast<std::uint32_t>(options.seed);
         run.bot.shiftErrorMs = static_cast<float>(options.shiftErrorMs);
+        // A run of races plays like a player: the coins go into upgrades between races.
+        run.bot.buyUpgrades = true;
         run.fps = options.fps;
         run.width = options.width;
         run.height = options.height;

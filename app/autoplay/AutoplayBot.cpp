@@ -10,6 +10,7 @@
 #include "game/car/components/CarPointerControl2D.h"
 #include "game/car/components/CarPointerControl3D.h"
 #include "game/car/setting/CarSetting.h"
+#include "game/data/GameDataSystem.h"
 #include "game/track/CarWaterDetector.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/AppScoreForm.h"
@@ -129,6 +130,33 @@ bool AutoplayBot::ShiftDue(CarEntity& car) {
     return true;
 }
 
+bool AutoplayBot::BuyUpgrade(std::vector<engine::PointerEvent>& out, long frame) {
+    auto* home = UIUtility::GetForm<Game::UI::HomeForm>(Game::UI::HomeForm::UniqueId());
+    const auto* data = Game::GameSystem::GameDataSystem::Get();
+    if (!home || !data || !shopping) return false;
+    const int coins = data->CoinNum();
+    if (coinsBeforeUpgrade >= 0 && coins == coinsBeforeUpgrade) {
+        shopping = false; // the last tap bought nothing: start the race as things are
+        return false;
+    }
+    Game::UI::UpgradeButton* cheapest = nullptr;
+    for (const auto& ref : home->upgradeButtons) {
+        Game::UI::UpgradeButton* button = ref.get();
+        // Hidden on the first race; nothing left to buy at the top of its table.
+        if (!button || !button->upgradeButton.get() || !button->gameObject()->activeInHierarchy() ||
+            button->isMaxLevel || button->currentUpgradeCost > coins ||
+            !button->upgradeButton->interactable())
+            continue;
+        if (!cheapest || button->currentUpgradeCost < cheapest->currentUpgradeCost) cheapest = button;
+    }
+    math::Vector2 at;
+    if (!cheapest || !HeadlessGame::ScreenPositionOf(cheapest->upgradeButton->gameObject(), at)) return false;
+    coinsBeforeUpgrade = coins;
+    Tap(out, frame, at);
+    ++upgradeTaps;
+    return true;
+}
+
 void AutoplayBot::Poll(long frame, std::vector<engine::PointerEvent>& out) {
     if (down && releaseFrame >= 0 && frame >= releaseFrame) Release(out);
     const math::Vector2 centre(0.5f * static_cast<float>(engine::Screen::width()),
@@ -149,6 +177,7 @@ void AutoplayBot::Poll(long frame, std::vector<engine::PointerEvent>& out) {
     if (auto* result = UIUtility::GetForm<Game::UI::EvaluationForm>(Game::UI::EvaluationForm::UniqueId());
         result && UIUtility::IsFormOpened(Game::UI::EvaluationForm::UniqueId())) {
         if (releaseFrame < 0) Release(out); // a hold from the coasting ends here
+        shopping = true;                    // the next ready screen may buy again
         ui::Button* collect = result->rewardButton.get();
         math::Vector2 at;
         resultFrames = result->ContentStep() == 0 ? resultFrames + 1 : 0;
@@ -196,8 +225,11 @@ void AutoplayBot::Poll(long frame, std::vector<engine::PointerEvent>& out) {
     }
     // The ready screen: the first touch starts the race.
     if (UIUtility::IsFormOpened(Game::UI::HomeForm::UniqueId()) && !down && frame >= nextStartTapFrame) {
-        Tap(out, frame, centre);
+        // The next purchase waits a few frames, so the coin count has taken the last one.
         nextStartTapFrame = frame + kStartTapInterval;
+        if (settings.buyUpgrades && BuyUpgrade(out, frame)) return;
+        coinsBeforeUpgrade = -1;
+        Tap(out, frame, centre);
         ++startTaps;
     }
 }

@@ -27,6 +27,10 @@ struct AutoplaySettings {
     bool holdNo2InWater = true;
     // Frames the result stays on screen after its figures have counted up before the collect tap.
     int collectDelayFrames = 40;
+    // On the ready screen, spend the coins before starting, the way a player saving up would: tap
+    // the cheapest upgrade the coins cover, again while they cover one. Off, the car stays as the
+    // save has it.
+    bool buyUpgrades = false;
     std::uint32_t seed = 1;
 };
 
@@ -49,6 +53,7 @@ public:
     int StartTaps() const { return startTaps; }
     int ShiftTaps() const { return shiftTaps; }
     int CollectTaps() const { return collectTaps; }
+    int UpgradeTaps() const { return upgradeTaps; }
     // Frames in which the finger held the screen in the deceleration stage.
     long HoldFrames() const { return holdFrames; }
 
@@ -58,6 +63,8 @@ private:
     void Tap(std::vector<engine::PointerEvent>& out, long frame, const math::Vector2& at);
     // The acceleration stage: true when a shift tap is due this frame.
     bool ShiftDue(Game::Car::CarEntity& car);
+    // The ready screen: true when it tapped an upgrade this frame.
+    bool BuyUpgrade(std::vector<engine::PointerEvent>& out, long frame);
     float NextError();
 
     AutoplaySettings settings;
@@ -78,7 +85,11 @@ private:
     float sweepError = 0.0f;
     bool sweepArmed = false;
     int shiftsSeen = 0;
-    int startTaps = 0, shiftTaps = 0, collectTaps = 0;
+    // The coins before the last upgrade tap, and whether one may follow on this ready screen (a tap
+    // that bought nothing ends the shopping until the next ready screen).
+    int coinsBeforeUpgrade = -1;
+    bool shopping = true;
+    int startTaps = 0, shiftTaps = 0, collectTaps = 0, upgradeTaps = 0;
     long holdFrames = 0;
 };
 

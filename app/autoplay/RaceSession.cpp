@@ -33,12 +33,13 @@ bool Open(int formType) { return UIUtility::IsFormOpened(formType); }
 
 std::string FormatRace(const RaceRecord& r) {
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "race %d level=%d guided=%s shifts=perfect:%d,good:%d,late:%d distance=%.1fm progress=%.2f "
-                  "reward=%d coins=%d sim=%.2fs frames=%ld",
-                  r.index, r.level, r.guided ? "yes" : "no", r.perfect, r.good, r.late,
-                  static_cast<double>(r.distance), static_cast<double>(r.progress), r.reward, r.coins,
-                  r.simulatedSeconds, r.frames);
+    std::snprintf(
+        line, sizeof line,
+        "race %d level=%d guided=%s upgrades=power:%d,boost:%d,gold:%d shifts=perfect:%d,good:%d,late:%d "
+        "distance=%.1fm progress=%.2f reward=%d coins=%d sim=%.2fs frames=%ld",
+        r.index, r.level, r.guided ? "yes" : "no", r.power, r.boost, r.gold, r.perfect, r.good, r.late,
+        static_cast<double>(r.distance), static_cast<double>(r.progress), r.reward, r.coins,
+        r.simulatedSeconds, r.frames);
     return line;
 }
 
@@ -89,6 +90,11 @@ void RaceSession::OnRaceStart(const void*, fw::GameEventArgs& e) {
     current.index = static_cast<int>(finished.size()) + 1;
     const auto* data = Game::GameSystem::GameDataSystem::Get();
     current.level = data ? data->PlayerCurrentLevel() : 0;
+    if (data) {
+        current.power = data->PowerLevel();
+        current.boost = data->BoostLevel();
+        current.gold = data->GoldLevel();
+    }
     current.guided = Game::Race::TutorialGuideSystem::Get() != nullptr;
     raceStart = engine::Time::realtimeAsDouble();
     raceStartFrame = static_cast<long>(engine::Time::frameCount());

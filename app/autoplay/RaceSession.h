@@ -16,9 +16,10 @@ namespace app {
 // One finished race as the headless runner prints it. Everything in it comes from simulated time
 // and the game's state, so a seed replays the same records.
 struct RaceRecord {
-    int index = 0;       // 1, 2, ...
-    int level = 0;       // the level raced
-    bool guided = false; // the first race's guide was running
+    int index = 0;                      // 1, 2, ...
+    int level = 0;                      // the level raced
+    bool guided = false;                // the first race's guide was running
+    int power = 0, boost = 0, gold = 0; // the upgrade levels the car raced with
     int perfect = 0, good = 0, late = 0;
     float distance = 0.0f;         // m past the acceleration end
     float progress = 0.0f;         // fraction of the deceleration area covered
@@ -28,8 +29,8 @@ struct RaceRecord {
     long frames = 0;
 };
 
-// "race 3 level=1 guided=no shifts=perfect:4,good:1,late:0 distance=132.4m progress=1.05 reward=248
-// coins=731 sim=31.52s frames=1891"
+// "race 3 level=1 guided=no upgrades=power:2,boost:1,gold:1 shifts=perfect:4,good:1,late:0
+// distance=132.4m progress=1.05 reward=248 coins=731 sim=31.52s frames=1891"
 std::string FormatRace(const RaceRecord& race);
 
 // Follows headless races from the outside, one frame at a time: it watches the level flow, the

@@ -149,4 +149,36 @@ TEST(RaceRunTest, TheSameSeedReplaysTheSameRaces) {
     EXPECT_EQ(first[1], again[1]);
 }
 
+// A run of races spends its coins between races: the cheapest upgrade the coins cover, again while
+// they cover one, and never more than the coins (the second race starts with what the first earned,
+// less what the upgrades cost).
+TEST(RaceRunTest, TheBotBuysUpgradesBetweenRaces) {
+    std::FILE* out = std::tmpfile();
+    app::RaceRunSettings settings;
+    settings.races = 3;
+    settings.bot.seed = 3;
+    settings.bot.buyUpgrades = true;
+    ASSERT_EQ(app::RunRaces(settings, out, stderr), 0);
+    std::rewind(out);
+    std::vector<std::string> lines;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, out))
+        lines.emplace_back(buffer);
+    std::fclose(out);
+    ASSERT_EQ(lines.size(), 4u);
+    auto levels = [](const std::string& line) {
+        int power = -1, boost = -1, gold = -1;
+        const auto at = line.find("upgrades=");
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at != std::string::npos)
+            std::sscanf(line.c_str() + at, "upgrades=power:%d,boost:%d,gold:%d", &power, &boost, &gold);
+        return power + boost + gold;
+    };
+    // The first race is guided and has no upgrade buttons; its reward buys at least one for the next.
+    EXPECT_LT(levels(lines[0]), levels(lines[1])) << lines[0] << lines[1];
+    EXPECT_LE(levels(lines[1]), levels(lines[2])) << lines[1] << lines[2];
+    for (const auto& line : lines)
+        EXPECT_EQ(line.find("coins=-"), std::string::npos) << line;
+}
+
 } // namespace
