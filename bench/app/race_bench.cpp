@@ -4,10 +4,12 @@
 //   BM_RaceFrame           one 20 ms frame during a race (count-down, acceleration, coasting):
 //                          exactly one physics step with the game's fixed pass, and one update;
 //                          allocs_per_frame counts the frames in a stage's steady state (30 frames
-//                          after it began), allocs_<stage> per stage, and allocating_frames_pct
-//                          the share of those frames that allocate at all (the frames of a shift's
-//                          or an NO2 press's analytics report, of the car entering or leaving the
-//                          water).
+//                          after it began, up to the frame before the one that ends it),
+//                          allocs_<stage> per stage, and allocating_frames_pct the share of those
+//                          frames that allocate at all (shifts, NO2 presses and their analytics
+//                          reports, the car entering or leaving the water all belong to the steady
+//                          state); allocs_per_stage_change the allocations of a frame that ends a
+//                          stage and sets up the next (its components, forms and routines).
 //   BM_LaunchToInteractive the start-up and the first level's load, up to the first frame that
 //                          takes the start tap, with the off-screen renderer drawing every frame
 //                          (a returning player: no panorama tour before the ready screen).
@@ -108,6 +110,8 @@ void BM_RaceFrame(benchmark::State& state) {
     std::int64_t allocatingFrames = 0;
     std::uint64_t stageAllocations[8] = {};
     std::int64_t stageFrames[8] = {};
+    std::uint64_t changeAllocations = 0;
+    std::int64_t stageChanges = 0;
     for (auto _ : state) {
         if (!Racing(session.CurrentStage())) {
             state.PauseTiming();
@@ -121,17 +125,23 @@ void BM_RaceFrame(benchmark::State& state) {
                 break;
             }
         }
+        const Stage stage = session.CurrentStage();
         const bool steady = session.FramesInStage() >= 30;
         support::AllocationScope scope;
         play.game.Step();
-        if (steady) {
-            steadyAllocations += scope.count();
-            ++steadyFrames;
-            if (scope.count() > 0) ++allocatingFrames;
-            stageAllocations[static_cast<int>(session.CurrentStage())] += scope.count();
-            stageFrames[static_cast<int>(session.CurrentStage())] += 1;
-        }
+        const std::uint64_t allocations = scope.count();
         session.AfterFrame();
+        if (session.CurrentStage() != stage) {
+            // The frame that ends a stage is the next stage's first: it sets that stage up.
+            changeAllocations += allocations;
+            ++stageChanges;
+        } else if (steady) {
+            steadyAllocations += allocations;
+            ++steadyFrames;
+            if (allocations > 0) ++allocatingFrames;
+            stageAllocations[static_cast<int>(stage)] += allocations;
+            stageFrames[static_cast<int>(stage)] += 1;
+        }
     }
     for (int i = 0; i < 8; ++i)
         if (stageFrames[i])
@@ -140,6 +150,8 @@ void BM_RaceFrame(benchmark::State& state) {
     state.counters["allocating_frames_pct"] =
         steadyFrames ? 100.0 * static_cast<double>(allocatingFrames) / static_cast<double>(steadyFrames)
                      : 0.0;
+    state.counters["allocs_per_stage_change"] =
+        stageChanges ? static_cast<double>(changeAllocations) / static_cast<double>(stageChanges) : 0.0;
     state.counters["allocs_per_frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
 }

@@ -6,6 +6,7 @@
 #include "game/core/Framework.h"
 #include "game/core/GameLogicException.h"
 #include "game/entity/OnPlayerShiftEventArgs.h"
+#include "game/util/CommonUtility.h"
 #include "platform/app/EventComponent.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/FieldVisitor.h"
@@ -108,7 +109,8 @@ void LevelCameraEntity::LateUpdate() {
 void LevelCameraEntity::OnPlayerShift(const void*, fw::GameEventArgs&) {
     if (SwitchFollowCamera) return;
     RemoveComponent(LevelCameraBoost::UniqueId());
-    AddComponent(new LevelCameraBoost());
+    // Every shift restarts the shot, with a component from the reference pool.
+    AddComponent(Utility::CommonUtility::CreateComponentFromReferencePool<LevelCameraBoost>());
 }
 
 void LevelCameraEntity::Visit(engine::FieldVisitor& v) {

@@ -8,6 +8,7 @@
 #include "game/entity/OnCarCollisionEnterEventArgs.h"
 #include "game/entity/OnCarTriggerEnterEventArgs.h"
 #include "game/entity/OnPlayerUpgrade.h"
+#include "game/util/CommonUtility.h"
 #include "platform/app/EventComponent.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/GameObject.h"
@@ -60,7 +61,9 @@ bool CarEntity::IsNo2Using() const {
     const auto* consumer = GetComponent<CarNo2Consumer>(CarNo2Consumer::UniqueId());
     return consumer && consumer->IsNO2On();
 }
-Entity::EntityComponentBase* CarEntity::CreateForceInAir() const { return new CarForceInAir(); }
+Entity::EntityComponentBase* CarEntity::CreateForceInAir() const {
+    return Utility::CommonUtility::CreateComponentFromReferencePool<CarForceInAir>();
+}
 int CarEntity::ForceInAirComponentId() const { return CarForceInAir::UniqueId(); }
 void CarEntity::SetWaterPoints(engine::Transform* bodyVolume, engine::Transform* frontBuoyancy,
                                engine::Transform* rearBuoyancy) {

@@ -1,6 +1,7 @@
 #include "game/data/SaveFile.h"
 
 #include "platform/engine/DataFile.h"
+#include "platform/engine/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -93,34 +94,78 @@ void ReadHighestScore(const Json& root, SaveFile::Parsed& out) {
     }
 }
 
+// The save's JSON as the library dumps the document {"dataVersion": ..., ...} with an indent of 2,
+// written into `out` (cleared first), so that the autosave during a race reuses one buffer.
+void AppendJson(std::string& out, const PersistenceData& d) {
+    using engine::JsonText::AppendNumber;
+    out.assign("{");
+    bool first = true;
+    const auto key = [&](const char* name) {
+        out += first ? "\n  \"" : ",\n  \"";
+        first = false;
+        out += name;
+        out += "\": ";
+    };
+    const auto whole = [&](const char* name, std::int64_t value) {
+        key(name);
+        AppendNumber(out, value);
+    };
+    whole("dataVersion", d.dataVersion);
+    whole("variantVersion", d.variantVersion);
+    key("variantName");
+    // A variant name that is no valid UTF-8 is written with replacement characters rather than
+    // failing the save.
+    if (d.variantName)
+        engine::JsonText::AppendString(out, *d.variantName);
+    else
+        out += "null";
+    whole("totalGameTime", d.totalGameTime);
+    whole("gameLaunchTimes", d.gameLaunchTimes);
+    key("firstLaunchGameUtcTimestamp");
+    AppendNumber(out, d.firstLaunchGameUtcTimestamp);
+    key("lastLeaveGameUtcTime");
+    AppendNumber(out, d.lastLeaveGameUtcTime);
+    whole("qualityLevel", d.qualityLevel);
+    whole("powerLevel", d.powerLevel);
+    whole("boostLevel", d.boostLevel);
+    whole("goldLevel", d.goldLevel);
+    whole("coinNum", d.coinNum);
+    whole("PlayerCurrentLevel", d.PlayerCurrentLevel);
+    whole("Level", d.Level);
+    key("IsFirstRace");
+    out += d.IsFirstRace ? "true" : "false";
+    key("HighestScore");
+    if (d.HighestScore.empty()) {
+        out += "{}";
+    } else {
+        // The levels as the object's keys, in the map's order.
+        bool firstLevel = true;
+        for (const auto& [level, score] : d.HighestScore) {
+            out += firstLevel ? "{\n    \"" : ",\n    \"";
+            firstLevel = false;
+            AppendNumber(out, static_cast<std::int64_t>(level));
+            out += "\": ";
+            AppendNumber(out, static_cast<std::int64_t>(score));
+        }
+        out += "\n  }";
+    }
+    whole("TotalRoundNum", d.TotalRoundNum);
+    out += "\n}";
+}
+
 } // namespace
 
 std::string SaveFile::ToJson(const PersistenceData& d) {
-    Json highest = Json::object();
-    for (const auto& [level, score] : d.HighestScore)
-        highest[std::to_string(level)] = score;
-    Json root = Json::object();
-    root["dataVersion"] = d.dataVersion;
-    root["variantVersion"] = d.variantVersion;
-    root["variantName"] = d.variantName ? Json(*d.variantName) : Json(nullptr);
-    root["totalGameTime"] = d.totalGameTime;
-    root["gameLaunchTimes"] = d.gameLaunchTimes;
-    root["firstLaunchGameUtcTimestamp"] = d.firstLaunchGameUtcTimestamp;
-    root["lastLeaveGameUtcTime"] = d.lastLeaveGameUtcTime;
-    root["qualityLevel"] = d.qualityLevel;
-    root["powerLevel"] = d.powerLevel;
-    root["boostLevel"] = d.boostLevel;
-    root["goldLevel"] = d.goldLevel;
-    root["coinNum"] = d.coinNum;
-    root["PlayerCurrentLevel"] = d.PlayerCurrentLevel;
-    root["Level"] = d.Level;
-    root["IsFirstRace"] = d.IsFirstRace;
-    root["HighestScore"] = std::move(highest);
-    root["TotalRoundNum"] = d.TotalRoundNum;
-    // A variant name that is no valid UTF-8 is written with replacement characters rather than
-    // failing the save.
-    return root.dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string text;
+    AppendJson(text, d);
+    return text;
 }
+
+namespace {
+// The autosave's buffers: they keep their capacity from one save to the next.
+thread_local std::string saveText;
+thread_local std::vector<std::uint8_t> saveBytes;
+} // namespace
 
 SaveFile::Parsed SaveFile::FromJson(std::string_view text) {
     Json root;
@@ -188,7 +233,10 @@ SaveFile::Parsed SaveFile::Decode(std::vector<std::uint8_t> bytes, std::span<con
 
 void SaveFile::Write(const std::string& path, const PersistenceData& data, std::span<const std::uint8_t> key,
                      bool scramble) {
-    engine::DataFile::WriteAtomically(path, Encode(data, key, scramble));
+    AppendJson(saveText, data);
+    saveBytes.assign(saveText.begin(), saveText.end());
+    if (scramble) Scramble(saveBytes, key);
+    engine::DataFile::WriteAtomically(path, saveBytes);
 }
 
 } // namespace Game

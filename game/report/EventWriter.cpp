@@ -13,6 +13,15 @@
 
 namespace Game::Report {
 
+// Room for every parameter the reports write (the longest is the device identifier) and for the
+// longest event name.
+EventWriter::EventWriter() {
+    constexpr std::size_t characters = 64;
+    attributionValues.Reserve(characters);
+    socialValues.Reserve(characters);
+    currentEventName.reserve(characters);
+}
+
 const std::string& EventWriter::DeviceUniqueIdentifier() {
     return engine::Application::deviceUniqueIdentifier();
 }
@@ -33,19 +42,18 @@ void EventWriter::StartWrite(std::string_view eventName) {
     currentEventName = eventName;
 }
 
-void EventWriter::AddParameter(std::string_view key, std::string value) {
-    std::string name(key);
-    if (attributionValues.count(name) || socialValues.count(name))
-        throw std::invalid_argument("analytics event " + currentEventName + ": the parameter " + name +
-                                    " is already added");
-    attributionValues.emplace(name, value);
-    socialValues.emplace(std::move(name), std::move(value));
+void EventWriter::AddParameter(std::string_view key, std::string_view value) {
+    if (attributionValues.contains(key) || socialValues.contains(key))
+        throw std::invalid_argument("analytics event " + currentEventName + ": the parameter " +
+                                    std::string(key) + " is already added");
+    attributionValues.emplace(key, value);
+    socialValues.emplace(key, value);
 }
 
 void EventWriter::FlushEvent() {
     if (currentEventName.empty()) throw std::logic_error("无法发送事件,没有设置事件名称");
     AddParameter(ReportParameterName::ABTest,
-                 std::string(GameVariant::NameOf(GameVariant::GameVariantSystem::CurrentLogic())));
+                 GameVariant::NameOf(GameVariant::GameVariantSystem::CurrentLogic()));
     sdk::AttributionSdk::SendEvent(currentEventName, attributionValues);
     sdk::SocialSdk::LogAppEvent(currentEventName, std::nullopt, socialValues);
     currentEventName.clear();

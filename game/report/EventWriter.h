@@ -1,18 +1,23 @@
 #pragma once
 
-#include <map>
+#include "platform/sdk/EventParameters.h"
+
 #include <string>
 #include <string_view>
 
 namespace Game::Report {
 
 // Assembles one analytics event: the default parameters, the event's own, and the A/B logic, then
-// hands it to both SDKs. An event is started, filled and flushed within one report call.
+// hands it to both SDKs. An event is started, filled and flushed within one report call. The
+// parameter lists and the name keep their capacity between events, so the reports made during a
+// race (shifts, NO2) allocate nothing.
 class EventWriter {
 public:
+    EventWriter();
+
     // For the attribution SDK, and for the social SDK (both hold string values).
-    std::map<std::string, std::string> attributionValues;
-    std::map<std::string, std::string> socialValues;
+    sdk::EventParameters attributionValues;
+    sdk::EventParameters socialValues;
     // Empty between events.
     std::string currentEventName;
 
@@ -20,7 +25,7 @@ public:
     // "ReportEventSystem 需要 GameDataSystem" when the player data store is not registered.
     void StartWrite(std::string_view eventName);
     // Into both maps. Throws std::invalid_argument when the event already has the key.
-    void AddParameter(std::string_view key, std::string value);
+    void AddParameter(std::string_view key, std::string_view value);
     // Adds "ABTest" and sends. Throws std::logic_error "无法发送事件,没有设置事件名称" when no event is
     // started.
     void FlushEvent();

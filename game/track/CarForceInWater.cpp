@@ -20,6 +20,12 @@ using math::Vector3;
 
 int CarForceInWater::UniqueId() { return UniqueIdGenerator::Of<CarForceInWater>(); }
 
+void CarForceInWater::Clear() {
+    isSinking = false;
+    isCompleteSinking = false;
+    maxSpeedMultiplier = 1.0f;
+}
+
 void CarForceInWater::OnComponentAttach() {
     CarWaterComponentBase::OnComponentAttach();
     maxSpeedMultiplier = No2MaxSpeedMultiplier();

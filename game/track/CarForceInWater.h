@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/track/CarWaterComponentBase.h"
+#include "platform/app/IReference.h"
 
 namespace engine {
 class Transform;
@@ -16,8 +17,9 @@ namespace Game::Car {
 
 // The car's ride on the water, every physics step while its CarWaterDetector reports it in
 // water: buoyancy at the front and rear points, forward slowing (or the NO2 push), sinking when
-// too slow, spin dying away, the turn back to facing forward and the pitch limits.
-class CarForceInWater final : public CarWaterComponentBase {
+// too slow, spin dying away, the turn back to facing forward and the pitch limits. Taken from the
+// reference pool, since the car goes in and out of the water during a race.
+class CarForceInWater final : public CarWaterComponentBase, public fw::IReference {
 public:
     static int UniqueId();
     int ID() const override { return UniqueId(); }
@@ -36,6 +38,8 @@ public:
 private:
     static void AddBuoyancy(physics::Rigidbody& body, const engine::Transform* point,
                             const Setting::CarBuoyancyForceParameter& parameter, float waterSurfaceHeight);
+
+    void Clear() override;
 
     bool isSinking = false;
     bool isCompleteSinking = false;

@@ -90,7 +90,7 @@ void CarWaterDetector::OnEntityFixedUpdate(float, float) {
 
 void CarWaterDetector::EnterWater() {
     inWater = true;
-    AddEntityComponent(new CarForceInWater());
+    AddEntityComponent(Utility::CommonUtility::CreateComponentFromReferencePool<CarForceInWater>());
     if (engine::ParticleSystem* splash = Level::WaterArea::Current()->WaterSplashFX()) {
         engine::Transform* fx = splash->transform();
         const math::Vector3 car = OwnerTransform()->position();

@@ -55,11 +55,23 @@ public:
     explicit EventPool(EventPoolMode mode) : m_EventPoolMode(mode) {}
     EventPool(const EventPool&) = delete;
     EventPool& operator=(const EventPool&) = delete;
-    ~EventPool() { Shutdown(); }
+    ~EventPool() {
+        Shutdown();
+        while (m_FreeNodes) {
+            Node* next = m_FreeNodes->next;
+            delete m_FreeNodes;
+            m_FreeNodes = next;
+        }
+    }
 
     EventPoolMode Mode() const { return m_EventPoolMode; }
     // Event IDs that have at least one handler.
-    int EventHandlerCount() const { return static_cast<int>(m_EventHandlers.size()); }
+    int EventHandlerCount() const {
+        int ids = 0;
+        for (const auto& entry : m_EventHandlers)
+            ids += entry.second.count > 0 ? 1 : 0;
+        return ids;
+    }
     // Events queued and not yet delivered.
     int EventCount() const {
         std::lock_guard<std::mutex> lock(m_EventsLock);
@@ -83,14 +95,14 @@ public:
         if (!handler) throw FrameworkException("Event handler is invalid.");
         auto it = m_EventHandlers.find(id);
         if (it == m_EventHandlers.end() || it->second.count == 0) {
-            m_EventHandlers[id].Append(handler);
+            m_EventHandlers[id].Append(handler, m_FreeNodes);
             return;
         }
         if (!HasFlag(m_EventPoolMode, EventPoolMode::AllowMultiHandler))
             throw FrameworkException(Message(id, "not allow multi handler."));
         if (!HasFlag(m_EventPoolMode, EventPoolMode::AllowDuplicateHandler) && it->second.Find(handler))
             throw FrameworkException(Message(id, "not allow duplicate handler."));
-        it->second.Append(handler);
+        it->second.Append(handler, m_FreeNodes);
     }
 
     // Removes the first subscription of `handler` to `id`. A delivery in progress whose next handler
@@ -108,8 +120,9 @@ public:
             if (cached.second == node) cached.second = node->next;
         }
 
-        it->second.Remove(node);
-        if (it->second.count == 0) m_EventHandlers.erase(it);
+        // The emptied list stays for the next subscription and the node waits for reuse: components
+        // that subscribe on attach and unsubscribe on detach come and go during a race.
+        it->second.Remove(node, m_FreeNodes);
     }
 
     // Called for events of IDs without any handler; a null handler removes it.
@@ -188,8 +201,15 @@ private:
         HandlerList& operator=(const HandlerList&) = delete;
         ~HandlerList() { DeleteAll(); }
 
-        void Append(const Handler& handler) {
-            Node* node = new Node{handler, tail, nullptr};
+        // Takes a node from `freeNodes` (a list linked by next) when one waits there.
+        void Append(const Handler& handler, Node*& freeNodes) {
+            Node* node = freeNodes;
+            if (node) {
+                freeNodes = node->next;
+                *node = Node{handler, tail, nullptr};
+            } else {
+                node = new Node{handler, tail, nullptr};
+            }
             if (tail)
                 tail->next = node;
             else
@@ -203,10 +223,13 @@ private:
             }
             return nullptr;
         }
-        void Remove(Node* node) {
+        // Onto `freeNodes`.
+        void Remove(Node* node, Node*& freeNodes) {
             (node->prev ? node->prev->next : head) = node->next;
             (node->next ? node->next->prev : tail) = node->prev;
-            delete node;
+            *node = Node{};
+            node->next = freeNodes;
+            freeNodes = node;
             --count;
         }
         void DeleteAll() {
@@ -328,6 +351,8 @@ private:
     }
 
     std::unordered_map<int, HandlerList> m_EventHandlers;
+    // Nodes of removed subscriptions, linked by next, for the next Subscribe.
+    Node* m_FreeNodes = nullptr;
     RecordQueue m_Events;
     mutable std::mutex m_EventsLock;
     // (event being delivered, next handler node to call for it); see HandleEvent.

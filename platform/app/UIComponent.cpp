@@ -198,7 +198,8 @@ void UIComponent::CloseUIForm(UIForm* uiForm, const UserData& userData) {
     if (!instance || !instance->inUse) throw FrameworkException("UI form is not open.");
 
     const int serialId = uiForm->SerialId();
-    const std::string assetName = uiForm->UIFormAssetName();
+    // The form keeps its asset name while it is in use (no copy: forms close during races).
+    const std::string& assetName = uiForm->UIFormAssetName();
     group->RemoveUIForm(uiForm);
     uiForm->OnClose(shuttingDown_, userData);
     group->Refresh();

@@ -1,6 +1,7 @@
 #include "platform/engine/DataFile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace engine {
@@ -48,7 +50,14 @@ void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::str
 void DataFile::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
     // One temporary file per process: two copies of the game sharing a data folder must not write
     // into the same temporary file.
-    const std::string temporary = path + ".tmp." + std::to_string(::getpid());
+    // The names are kept strings: the game's autosave runs during races.
+    thread_local std::string temporary;
+    thread_local std::string folder;
+    char pid[24];
+    const auto pidEnd = std::to_chars(pid, pid + sizeof pid, static_cast<long>(::getpid())).ptr;
+    temporary.assign(path);
+    temporary += ".tmp.";
+    temporary.append(pid, pidEnd);
     {
         Descriptor file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
         if (file.fd < 0) Fail("cannot create", temporary, errno);
@@ -63,8 +72,12 @@ void DataFile::WriteAtomically(const std::string& path, std::span<const std::uin
     }
     // The rename is in the folder's entry list: flush that too. A folder that cannot be opened for
     // it (some file systems) still holds the new file; only the power-cut guarantee is weaker.
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    const std::filesystem::path folder = parent.empty() ? std::filesystem::path(".") : parent;
+    // The folder is the path up to its last slash ("." without one, "/" for a file at the root).
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        folder.assign(".");
+    else
+        folder.assign(path, 0, slash == 0 ? 1 : slash);
     Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd >= 0) ::fsync(dir.fd);
 }
@@ -116,13 +129,24 @@ bool DataFile::Move(const std::string& path, const std::string& newPath, std::st
     return false;
 }
 
-void DataFile::AppendLine(const std::string& path, const std::string& line) {
+void DataFile::AppendLine(const std::string& path, std::string_view line) {
     Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
     if (file.fd < 0) Fail("cannot open", path, errno);
-    std::string text = line;
-    text.push_back('\n');
-    // One write call per line, so lines of two writers do not interleave.
-    WriteAll(file.fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), path);
+    // One write call for the line and its newline, so lines of two writers do not interleave,
+    // without copying the line (analytics lines are appended during races).
+    char newline = '\n';
+    iovec parts[2] = {{const_cast<char*>(line.data()), line.size()}, {&newline, 1}};
+    ssize_t written;
+    do
+        written = ::writev(file.fd, parts, 2);
+    while (written < 0 && errno == EINTR);
+    if (written < 0) Fail("cannot write", path, errno);
+    // A short write (a full disk, a signal) finishes with plain writes.
+    const std::size_t done = static_cast<std::size_t>(written);
+    if (done < line.size())
+        WriteAll(file.fd, reinterpret_cast<const std::uint8_t*>(line.data()) + done, line.size() - done,
+                 path);
+    if (done <= line.size()) WriteAll(file.fd, reinterpret_cast<const std::uint8_t*>(&newline), 1, path);
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -34,7 +35,7 @@ public:
 
     // Appends `line` and a newline, creating the file when it is missing. Throws std::runtime_error
     // naming the file when it cannot be written.
-    static void AppendLine(const std::string& path, const std::string& line);
+    static void AppendLine(const std::string& path, std::string_view line);
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/sdk/AttributionSdk.h"
 #include "platform/sdk/EventFile.h"
+#include "platform/sdk/EventParameters.h"
 #include "platform/sdk/SocialSdk.h"
 
 #include <optional>
@@ -39,6 +40,11 @@ std::optional<Social>& SocialState() {
                                                 true);
 
 Attribution& A() { return *AttributionState(); }
+// What a dropped event answers.
+const std::string& NoLine() {
+    static const std::string none;
+    return none;
+}
 Social& S() { return *SocialState(); }
 
 } // namespace
@@ -66,12 +72,11 @@ const std::string& AttributionSdk::AppId() { return A().appId; }
 void AttributionSdk::HashParameter(std::string key) { A().file.HashParameter(std::move(key)); }
 EventFile& AttributionSdk::File() { return A().file; }
 
-std::string AttributionSdk::SendEvent(std::string_view name,
-                                      const std::map<std::string, std::string>& values) {
+const std::string& AttributionSdk::SendEvent(std::string_view name, const EventParameters& values) {
     if (!A().started) {
         engine::Debug::LogError("attribution sdk: event " + std::string(name) +
                                 " dropped: the SDK is not started");
-        return {};
+        return NoLine();
     }
     return A().file.Append(name, values);
 }
@@ -81,12 +86,12 @@ bool SocialSdk::IsInitialized() { return S().initialized; }
 void SocialSdk::HashParameter(std::string key) { S().file.HashParameter(std::move(key)); }
 EventFile& SocialSdk::File() { return S().file; }
 
-std::string SocialSdk::LogAppEvent(std::string_view name, std::optional<double> valueToSum,
-                                   const std::map<std::string, std::string>& parameters) {
+const std::string& SocialSdk::LogAppEvent(std::string_view name, std::optional<double> valueToSum,
+                                          const EventParameters& parameters) {
     if (!S().initialized) {
         engine::Debug::LogError("social sdk: event " + std::string(name) +
                                 " dropped: the SDK is not initialised");
-        return {};
+        return NoLine();
     }
     return S().file.Append(name, parameters, valueToSum);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 
 namespace sdk {
 
 class EventFile;
+class EventParameters;
 
 // Stands in for the attribution analytics SDK: initialise with a developer key and an application
 // id, start, send named events with string values. Events go to "attribution-events.jsonl" in
@@ -23,8 +23,8 @@ public:
     static const std::string& AppId();
     // Values of `key` are written hashed (EventFile::HashParameter).
     static void HashParameter(std::string key);
-    // The line written, or empty when the event was dropped.
-    static std::string SendEvent(std::string_view name, const std::map<std::string, std::string>& values);
+    // The line written (valid until the next event), or empty when the event was dropped.
+    static const std::string& SendEvent(std::string_view name, const EventParameters& values);
     static EventFile& File();
 };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 namespace sdk {
 
 class EventFile;
+class EventParameters;
 
 // Stands in for the social SDK's app events: initialise (no callbacks), log app events with an
 // optional value to sum and parameters. Events go to "social-events.jsonl" in the data folder and
@@ -20,9 +20,9 @@ public:
     static void Init();
     static bool IsInitialized();
     static void HashParameter(std::string key);
-    // The line written, or empty when the event was dropped.
-    static std::string LogAppEvent(std::string_view name, std::optional<double> valueToSum,
-                                   const std::map<std::string, std::string>& parameters);
+    // The line written (valid until the next event), or empty when the event was dropped.
+    static const std::string& LogAppEvent(std::string_view name, std::optional<double> valueToSum,
+                                          const EventParameters& parameters);
     static EventFile& File();
 };
 

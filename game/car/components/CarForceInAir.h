@@ -2,6 +2,7 @@
 
 #include "game/car/CarEntity.h"
 #include "game/entity/SpecificEntityComponentBase.h"
+#include "platform/app/IReference.h"
 
 namespace fw {
 class GameEventArgs;
@@ -13,7 +14,8 @@ namespace Game::Car {
 // (the NO2 one while NO2 is on, with the NO2 thrust along no2ForceDirection's forward axis), the
 // angular speed held to maxAngularSpeed; and on a collision, at most once per interval, a spin about
 // up × velocity that grows with the car's speed. Does nothing without a NO2 consumer on the car.
-class CarForceInAir final : public Entity::SpecificEntityComponentBase<CarEntity> {
+// Taken from the reference pool (CarEntity::CreateForceInAir): the car leaves the water mid-race.
+class CarForceInAir final : public Entity::SpecificEntityComponentBase<CarEntity>, public fw::IReference {
 public:
     static int UniqueId();
     int ID() const override { return UniqueId(); }
@@ -27,6 +29,7 @@ public:
     void OnCarCollisionEnter();
 
 private:
+    void Clear() override { lastAngularVelocityIncreaseTime = 0.0f; }
     void OnCollisionEvent(const void* sender, fw::GameEventArgs& e);
 
     // s of game time.

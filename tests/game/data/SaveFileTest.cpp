@@ -1,6 +1,11 @@
 #include "game/data/SaveFile.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 #include <stdexcept>
 #include <string>
@@ -206,6 +211,82 @@ TEST(SaveFile, BrokenTextFailsWithWhatIsWrong) {
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.text << ": " << e.what();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The save's text is written into a kept buffer without building a JSON document: it must be the
+// bytes the library dumps for the same document, whatever the numbers and the variant name.
+std::string DocumentText(const PersistenceData& d) {
+    using Json = nlohmann::ordered_json;
+    Json highest = Json::object();
+    for (const auto& [level, score] : d.HighestScore)
+        highest[std::to_string(level)] = score;
+    Json root = Json::object();
+    root["dataVersion"] = d.dataVersion;
+    root["variantVersion"] = d.variantVersion;
+    root["variantName"] = d.variantName ? Json(*d.variantName) : Json(nullptr);
+    root["totalGameTime"] = d.totalGameTime;
+    root["gameLaunchTimes"] = d.gameLaunchTimes;
+    root["firstLaunchGameUtcTimestamp"] = d.firstLaunchGameUtcTimestamp;
+    root["lastLeaveGameUtcTime"] = d.lastLeaveGameUtcTime;
+    root["qualityLevel"] = d.qualityLevel;
+    root["powerLevel"] = d.powerLevel;
+    root["boostLevel"] = d.boostLevel;
+    root["goldLevel"] = d.goldLevel;
+    root["coinNum"] = d.coinNum;
+    root["PlayerCurrentLevel"] = d.PlayerCurrentLevel;
+    root["Level"] = d.Level;
+    root["IsFirstRace"] = d.IsFirstRace;
+    root["HighestScore"] = std::move(highest);
+    root["TotalRoundNum"] = d.TotalRoundNum;
+    return root.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+TEST(SaveFile, TheTextIsTheJsonDocumentsBytesForEveryKindOfValue) {
+    struct Case {
+        const char* what;
+        std::function<void(PersistenceData&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"the defaults", [](PersistenceData&) {}},
+        {"the known record", [](PersistenceData& d) { d = KnownRecord(); }},
+        {"fractions and tiny and huge times",
+         [](PersistenceData& d) {
+             d.firstLaunchGameUtcTimestamp = 1703379600.125;
+             d.lastLeaveGameUtcTime = 1e-7;
+         }},
+        {"huge and negative times",
+         [](PersistenceData& d) {
+             d.firstLaunchGameUtcTimestamp = 1e300;
+             d.lastLeaveGameUtcTime = -0.1;
+         }},
+        {"not a number and infinity",
+         [](PersistenceData& d) {
+             d.firstLaunchGameUtcTimestamp = std::numeric_limits<double>::quiet_NaN();
+             d.lastLeaveGameUtcTime = -std::numeric_limits<double>::infinity();
+         }},
+        {"the integers' limits",
+         [](PersistenceData& d) {
+             d.dataVersion = std::numeric_limits<std::int32_t>::min();
+             d.coinNum = std::numeric_limits<std::int32_t>::max();
+             d.totalGameTime = std::numeric_limits<std::uint32_t>::max();
+             d.HighestScore = {{-5, -1}, {2, 0}, {100, std::numeric_limits<std::int32_t>::max()}};
+         }},
+        {"no variant name", [](PersistenceData& d) { d.variantName = std::nullopt; }},
+        {"a variant name to escape", [](PersistenceData& d) { d.variantName = "Lo\"gic\\A\n\t\x01"; }},
+        {"a variant name beyond ASCII", [](PersistenceData& d) { d.variantName = "变体 é"; }},
+        {"a variant name of invalid UTF-8", [](PersistenceData& d) { d.variantName = "bad\xff\xc3("; }},
+        {"an empty variant name", [](PersistenceData& d) { d.variantName = ""; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PersistenceData d;
+        c.edit(d);
+        EXPECT_EQ(SaveFile::ToJson(d), DocumentText(d));
     }
 }
 

@@ -5,6 +5,8 @@
 #include "game/track/CarForceInWater.h"
 #include "game/track/CarWaterDetector.h"
 #include "game/track/CarWaterJumpAngleLimit.h"
+#include "game/util/CommonUtility.h"
+#include "platform/app/ReferencePool.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
@@ -169,6 +171,27 @@ TEST_F(WaterForceTest, EnteringAndLeavingSwapsAirControlAndWaterForceAndSplashes
             EXPECT_FLOAT_EQ(detector->CompleteSinkingHeight(), -4.0f);
         }
     }
+}
+
+// The car goes in and out of the water during a race: the water force comes from the reference
+// pool, and the one a sunk car left behind comes back as a new one would be.
+TEST_F(WaterForceTest, TheWaterForceOfTheLastDiveComesBackFromThePoolAsNew) {
+    fw::ReferencePool::RemoveAll<CarForceInWater>();
+    Place({0.0f, -4.0f, 50.0f}, {0.0f, -3.0f, 5.0f});
+    AddDetector();
+    ComponentStep();
+    CarForceInWater* dive = Force();
+    ASSERT_NE(dive, nullptr);
+    ASSERT_TRUE(dive->IsCompleteSinking());
+    Place({0.0f, 3.0f, 60.0f}, {0.0f, 0.0f, 30.0f});
+    ComponentStep();
+    ASSERT_EQ(Force(), nullptr);
+    auto* next = Game::Utility::CommonUtility::CreateComponentFromReferencePool<CarForceInWater>();
+    EXPECT_EQ(next, dive);
+    EXPECT_FALSE(next->IsSinking());
+    EXPECT_FALSE(next->IsCompleteSinking());
+    EXPECT_FLOAT_EQ(next->MaxSpeedMultiplier(), 1.0f);
+    Game::Entity::EntityComponentBase::Dispose(next);
 }
 
 TEST_F(WaterForceTest, AWaterVolumeThatIsNotABoxIsRefusedEveryStep) {

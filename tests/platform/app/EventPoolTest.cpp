@@ -2,6 +2,7 @@
 #include "platform/app/FrameworkException.h"
 #include "platform/app/GameEventArgs.h"
 #include "platform/app/ReferencePool.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -491,6 +492,49 @@ TEST(EventPoolTest, FireIsSafeFromOtherThreads) {
     EXPECT_EQ(pool.EventCount(), kThreads * kPerThread);
     pool.Update(0.0f, 0.0f);
     EXPECT_EQ(delivered, kThreads * kPerThread);
+}
+
+} // namespace
+
+namespace {
+
+// Components subscribe when attached and unsubscribe when detached, several times a race: the
+// pool reuses the nodes of removed subscriptions, also while a delivery is walking the list.
+TEST(EventPoolTest, SubscriptionsComeAndGoWithoutAllocatingAndReusedNodesKeepTheOrder) {
+    Pool pool(kMulti);
+    std::vector<std::string> log;
+    log.reserve(64);
+    Listener a{"a", &log}, b{"b", &log}, c{"c", &log}, d{"d", &log};
+    pool.Subscribe(1, a.handler());
+    pool.Subscribe(1, b.handler());
+    pool.Unsubscribe(1, b.handler());
+    // The first subscription to an ID makes its entry, which stays.
+    pool.Subscribe(2, c.handler());
+    pool.Unsubscribe(2, c.handler());
+    {
+        support::AllocationScope scope;
+        for (int i = 0; i < 10; ++i) {
+            pool.Subscribe(1, b.handler());
+            pool.Unsubscribe(1, b.handler());
+            pool.Subscribe(2, c.handler());
+            pool.Unsubscribe(2, c.handler());
+        }
+        EXPECT_EQ(scope.count(), 0u);
+    }
+    EXPECT_EQ(pool.EventHandlerCount(), 1);
+    EXPECT_EQ(pool.Count(2), 0);
+    // a takes itself off and puts d on in its delivery: d gets a's node, at the end of the list.
+    pool.Subscribe(1, b.handler());
+    a.during = [&] {
+        pool.Unsubscribe(1, a.handler());
+        pool.Subscribe(1, d.handler());
+        a.during = nullptr;
+    };
+    pool.FireNow(nullptr, MakeEvent(1, 1));
+    pool.FireNow(nullptr, MakeEvent(1, 2));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "d:1", "b:2", "d:2"}));
+    EXPECT_EQ(pool.EventHandlerCount(), 1);
+    EXPECT_EQ(pool.Count(1), 2);
 }
 
 } // namespace
