@@ -10,6 +10,9 @@
 //                          reports, the car entering or leaving the water all belong to the steady
 //                          state); allocs_per_stage_change the allocations of a frame that ends a
 //                          stage and sets up the next (its components, forms and routines).
+//                          The bot buys upgrades between races, so a run climbs through the
+//                          levels: us_<type> and allocs_<type> are the steady frames' CPU time
+//                          (µs) and allocations on the water, slope and air levels.
 //   BM_LaunchToInteractive the start-up and the first level's load, up to the first frame that
 //                          takes the start tap, with the off-screen renderer drawing every frame
 //                          (a returning player: no panorama tour before the ready screen).
@@ -23,6 +26,7 @@
 #include "game/car/CarEntity.h"
 #include "game/data/GameDataSystem.h"
 #include "game/level/LevelCarSystem.h"
+#include "game/level/SceneManager.h"
 #include "game/race/RaceStartHandleSystem.h"
 #include "game/ui/UIUtility.h"
 #include "game/ui/forms/HomeForm.h"
@@ -37,6 +41,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -53,7 +58,7 @@ struct BotGame {
     app::AutoplayBot bot;
 
     explicit BotGame(float frameSeconds)
-        : game(Settings(folder.path(), frameSeconds)), bot(app::AutoplaySettings{}, PlayerCar) {
+        : game(Settings(folder.path(), frameSeconds)), bot(BotSettings(), PlayerCar) {
         game.EditSave([](Game::GameSystem::GameDataSystem& data) { data.VariantName("LogicA"); });
         game.Launch();
         engine::Input::SetSource(&bot);
@@ -63,6 +68,11 @@ struct BotGame {
         game.Quit();
     }
     // Undrawn by default, as `--races` runs: nothing reads the frames.
+    static app::AutoplaySettings BotSettings() {
+        app::AutoplaySettings s;
+        s.buyUpgrades = true;
+        return s;
+    }
     static app::HeadlessGame::Settings Settings(const std::string& dir, float frameSeconds,
                                                 bool draws = false) {
         app::HeadlessGame::Settings s;
@@ -112,6 +122,10 @@ void BM_RaceFrame(benchmark::State& state) {
     std::int64_t stageFrames[8] = {};
     std::uint64_t changeAllocations = 0;
     std::int64_t stageChanges = 0;
+    // Per level type (water, slope, air): steady frames, their CPU time and allocations.
+    double typeSeconds[3] = {};
+    std::uint64_t typeAllocations[3] = {};
+    std::int64_t typeFrames[3] = {};
     for (auto _ : state) {
         if (!Racing(session.CurrentStage())) {
             state.PauseTiming();
@@ -127,9 +141,13 @@ void BM_RaceFrame(benchmark::State& state) {
         }
         const Stage stage = session.CurrentStage();
         const bool steady = session.FramesInStage() >= 30;
+        const auto* level = Game::Level::SceneManager::Current();
+        const int type = level ? static_cast<int>(level->LevelType()) : -1;
+        const std::clock_t started = std::clock();
         support::AllocationScope scope;
         play.game.Step();
         const std::uint64_t allocations = scope.count();
+        const std::clock_t ended = std::clock();
         session.AfterFrame();
         if (session.CurrentStage() != stage) {
             // The frame that ends a stage is the next stage's first: it sets that stage up.
@@ -141,8 +159,21 @@ void BM_RaceFrame(benchmark::State& state) {
             if (allocations > 0) ++allocatingFrames;
             stageAllocations[static_cast<int>(stage)] += allocations;
             stageFrames[static_cast<int>(stage)] += 1;
+            if (type >= 0 && type < 3) {
+                typeSeconds[type] += static_cast<double>(ended - started) / CLOCKS_PER_SEC;
+                typeAllocations[type] += allocations;
+                ++typeFrames[type];
+            }
         }
     }
+    static const char* const kTypeNames[3] = {"water", "slope", "air"};
+    for (int i = 0; i < 3; ++i)
+        if (typeFrames[i]) {
+            state.counters[std::string("us_") + kTypeNames[i]] =
+                1e6 * typeSeconds[i] / static_cast<double>(typeFrames[i]);
+            state.counters[std::string("allocs_") + kTypeNames[i]] =
+                static_cast<double>(typeAllocations[i]) / static_cast<double>(typeFrames[i]);
+        }
     for (int i = 0; i < 8; ++i)
         if (stageFrames[i])
             state.counters[std::string("allocs_") + app::RaceSession::StageName(static_cast<Stage>(i))] =
