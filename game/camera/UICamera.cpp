@@ -32,6 +32,10 @@ void UICamera::OnEnable() {
     current = this;
     cameraData = camera;
     Quality::QualityCameras::uiCamera = camera;
+    FollowScreen();
+}
+
+void UICamera::FollowScreen() {
     screenWidth = engine::Screen::width();
     screenHeight = engine::Screen::height();
     AdaptViewport(camera);
@@ -54,17 +58,7 @@ void UICamera::OnDisable() {
 
 void UICamera::Update() {
     if (engine::Screen::width() == screenWidth && engine::Screen::height() == screenHeight) return;
-    screenWidth = engine::Screen::width();
-    screenHeight = engine::Screen::height();
-    AdaptViewport(camera);
-    // The UI camera's renderer carries the blit of the main camera's off-screen picture; our
-    // pipeline runs its features for every camera, and the feature itself acts only for this one.
-    auto& pipeline = render::RenderPipelineAsset::active();
-    const auto& features = pipeline.rendererFeatures();
-    const bool present = std::any_of(features.begin(), features.end(), [](const auto& f) {
-        return dynamic_cast<const Quality::UICameraRenderFeature*>(f.get()) != nullptr;
-    });
-    if (!present) pipeline.AddRendererFeature(std::make_unique<Quality::UICameraRenderFeature>());
+    FollowScreen();
 }
 
 } // namespace Game::GameCamera

@@ -29,6 +29,9 @@ public:
     static void AdaptViewport(engine::Camera* camera);
 
 private:
+    // Takes the screen's size: the viewport, and the blit feature on the pipeline.
+    void FollowScreen();
+
     static inline UICamera* current = nullptr;
     engine::Camera* camera = nullptr;
     engine::Camera* cameraData = nullptr;

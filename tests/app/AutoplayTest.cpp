@@ -121,22 +121,30 @@ TEST_F(AutoplayTest, AFirstRaceFromAFreshSaveIsGuidedAndFinishes) {
     EXPECT_EQ(GameDataSystem::Get()->CoinNum(), played[0].coins);
 }
 
+// What RunRaces prints on its output, a line each; `exitCode` takes what it returns.
+std::vector<std::string> RunRaceLines(const app::RaceRunSettings& settings, int& exitCode) {
+    std::FILE* out = std::tmpfile();
+    exitCode = app::RunRaces(settings, out, stderr);
+    std::rewind(out);
+    std::vector<std::string> lines;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, out))
+        lines.emplace_back(buffer);
+    std::fclose(out);
+    return lines;
+}
+
 // The lines `gearrush --races N --seed S` prints: the same seed gives the same race lines, each
 // from a fresh save of its own, and the summary ends with the ratio of simulated to wall time.
 TEST(RaceRunTest, TheSameSeedReplaysTheSameRaces) {
     auto run = [](std::uint32_t seed) {
-        std::FILE* out = std::tmpfile();
         app::RaceRunSettings settings;
         settings.races = 2;
         settings.bot.seed = seed;
         settings.bot.shiftErrorMs = 120.0f;
-        EXPECT_EQ(app::RunRaces(settings, out, stderr), 0);
-        std::rewind(out);
-        std::vector<std::string> lines;
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, out))
-            lines.emplace_back(buffer);
-        std::fclose(out);
+        int exitCode = -1;
+        std::vector<std::string> lines = RunRaceLines(settings, exitCode);
+        EXPECT_EQ(exitCode, 0);
         return lines;
     };
     const std::vector<std::string> first = run(11);
@@ -191,18 +199,13 @@ TEST(RaceRunTest, UndrawnFramesPlayTheSameRacesAsDrawnOnes) {
 // they cover one, and never more than the coins (the second race starts with what the first earned,
 // less what the upgrades cost).
 TEST(RaceRunTest, TheBotBuysUpgradesBetweenRaces) {
-    std::FILE* out = std::tmpfile();
     app::RaceRunSettings settings;
     settings.races = 3;
     settings.bot.seed = 3;
     settings.bot.buyUpgrades = true;
-    ASSERT_EQ(app::RunRaces(settings, out, stderr), 0);
-    std::rewind(out);
-    std::vector<std::string> lines;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, out))
-        lines.emplace_back(buffer);
-    std::fclose(out);
+    int exitCode = -1;
+    const std::vector<std::string> lines = RunRaceLines(settings, exitCode);
+    ASSERT_EQ(exitCode, 0);
     ASSERT_EQ(lines.size(), 4u);
     auto levels = [](const std::string& line) {
         int power = -1, boost = -1, gold = -1;
